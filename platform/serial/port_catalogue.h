@@ -1,0 +1,45 @@
+#pragma once
+// The serial ports a program may offer, named "COM" + n as on the instrument's home
+// platform, so that every caption, filter and settings key keeps its form.
+//
+// Sources: the devices Qt lists (QSerialPortInfo), every path in the environment
+// variable EXTRA_SERIAL_PORTS (colon-separated; symlinks allowed; each must be a tty),
+// and the devices named in the program's own COM map.
+// Numbering: a map entry wins; an unmapped ttyS<k> takes COM(k+1) when free, else the
+// lowest free number. The stable /dev/serial/by-id path is preferred where it exists.
+#include <map>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct CatalogueEntry {
+    int comNumber = 0;          // n of "COMn", >= 1
+    std::string name;           // "COM" + n
+    std::string devicePath;     // e.g. /dev/ttyUSB0 or /dev/serial/by-id/...
+    std::string kind;           // "VCP" (ttyUSB, ttyACM, extra paths), "Serial" (ttyS, ttyAMA), "BthModem" (rfcomm)
+    std::string listText() const { return name + "  " + devicePath; }  // "COM3  /dev/ttyUSB0"
+};
+
+using ComMap = std::map<int, std::string>;  // COM number -> device path
+
+class PortCatalogue {
+public:
+    // comMap: the program's saved map (may be empty). Scans at construction.
+    explicit PortCatalogue(ComMap comMap = {});
+
+    void rescan();
+    const std::vector<CatalogueEntry>& entries() const { return m_entries; }  // ordered by number
+    const ComMap& comMap() const { return m_map; }  // saved entries plus the ones remembered
+
+    // Device path for COMn: from the map, else from the scan; empty when unknown.
+    std::string devicePathFor(int comNumber) const;
+    // Records that the user chose this entry, so its number stays stable (caller saves comMap()).
+    void remember(const CatalogueEntry& entry);
+
+private:
+    ComMap m_map;
+    std::vector<CatalogueEntry> m_entries;
+};
+
+}  // namespace platform
