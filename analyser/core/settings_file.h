@@ -1,0 +1,84 @@
+#pragma once
+// Divo_dizuVOZ.ini, the analyser's main settings file in the working directory.
+//
+// Start-up reads it once (readStartupSettings), the main window's close writes the window
+// position and option switches (writeCloseSettings); the port, DDS and language dialogs
+// each write their one key (write*Setting). The COM map of the serial-port catalogue lives
+// in its section [Serial Devices] as "COMn=/dev/path" lines.
+//
+// Files of the working directory are found without regard to letter case: an existing
+// "divo_dizuvoz.INI" is the settings file, and writes go back to that same file.
+#include <string>
+
+#include "platform/serial/port_catalogue.h"
+#include "platform/text/number_format.h"
+#include "variables.h"
+
+namespace analyser {
+
+inline constexpr const char* kSettingsFileName = "Divo_dizuVOZ.ini";
+
+// dir + name, where name is matched against the entries of dir without regard to case
+// (an exact match wins). Without a match: dir + name as given. dir may end in '/' or not.
+std::string resolveFileNoCase(const std::string& dir, const std::string& name);
+
+// What start-up applies to the main window's own controls (the check marks live in the
+// menu items). Values are those of the file or the defaults.
+struct StartupSettings {
+    int formLeft = -1;                 // "Form Left": negative centres the window
+    int formTop = -1;                  // "Form Top": negative centres the window
+    bool compensateStepBug = true;     // check of Compenserlebugdufirmware (only "0" clears it)
+    bool enableFreqExtChecked = false; // check of EnableFreqExt (only "1" sets it)
+    bool extenderMenuVisible = false;  // MModuleMultiplicateur visible (only "0" hides it)
+    bool phaseMenuVisible = false;     // MPhase visible ("Orvane" exactly "OUI")
+    bool trace50ohms = false;          // check of MTracer50ohms
+    bool traceVertical = true;         // check of MTracerFrequences
+    bool startM1 = false;              // MPlacerMarqueur1 is clicked at start-up
+    bool m1m2BandsPredef = false;      // check of M1m2BandeDef
+};
+
+// Start-up: reads the settings file of v.AppDir into v (LanguageFile, ComNumber,
+// HardwareText, DdsFactor, FMaxHz, Vna1Mode and, in the VNA1 variant, FMinHz/FMaxHz)
+// and returns the window options. A missing or unreadable file gives every default,
+// without a message. Values that would make the program misbehave take the default:
+// a "ComPort" outside 0..255 reads as 0 (no port), a "Coeficient DDS" that is not a
+// positive number keeps 10737523000, a "DDS Hz" not above FMinHz keeps 180000000.
+StartupSettings readStartupSettings(Variables& v);
+
+// What the close handler saves from the window's controls.
+struct CloseSettings {
+    int formLeft = -1;
+    int formTop = -1;
+    bool compensateStepBug = true;
+    bool enableFreqExtChecked = false;
+    bool trace50ohms = false;
+    bool traceVertical = true;
+    bool startM1 = false;
+    bool m1m2BandsPredef = false;
+};
+
+// Close: writes [Divo DizuVOZ] "Version"="2008", the window position, the switches and
+// "VNA1" (from v.Vna1Mode), keeping every other line of the file. On failure shows
+// "Impossible d'écrire dans " + path through the message hook and returns false; the
+// existing file is then left as it was. A file that exists but could not be read at all
+// is never replaced (its keys would be lost): that counts as a failure too.
+bool writeCloseSettings(const Variables& v, const CloseSettings& s);
+
+// Single-key writes of the dialogs; same failure rule as writeCloseSettings.
+bool writeLanguageSetting(const Variables& v);      // [Configure] "Language" = LanguageFile
+bool writeComPortSetting(const Variables& v);       // [Configure] "ComPort" = ComNumber
+bool writeDdsFactorSetting(const Variables& v);     // [Configure] "Coeficient DDS" = DdsFactor x 1e9
+
+// The DdsFactor as the settings file holds it: factor x 1e9 in its shortest text, with the
+// locale's decimal separator ("10737523000" for the default).
+std::string ddsFactorText(double ddsFactor);
+
+// [Serial Devices]: the COM map of the serial-port catalogue. Keys "COMn" (n 1..255),
+// values device paths; other keys and values that are not absolute paths are ignored.
+platform::ComMap readComMap(const Variables& v);
+bool writeComMap(const Variables& v, const platform::ComMap& map);  // writes every entry of map
+
+// The separators for number texts: v.DecimalChar when start-up has set it, else the locale's.
+platform::NumberLocale numberLocaleFor(const Variables& v);
+
+}  // namespace analyser
