@@ -4,7 +4,11 @@
 // Exclusive use: TIOCEXCL plus flock(LOCK_EX|LOCK_NB).
 //
 // Received bytes are drained from the kernel into our own buffer on every call that
-// looks at the receive side (the kernel's terminal buffer holds only about 4 KB).
+// looks at the receive side (the kernel's terminal buffer holds only about 4 KB); our
+// buffer holds up to kReceiveCapacity bytes, beyond which bytes wait in the kernel.
+// The descriptor is non-blocking; no call waits for received data.
+// Device loss (hang-up, unplugged adapter, closed pseudo-terminal master) is noticed on
+// the receive side (poll reporting POLLHUP/POLLERR, read failing with EIO) and on write.
 // Not thread-safe: one owner thread at a time.
 #include <cstddef>
 #include <cstdint>
@@ -36,16 +40,23 @@ public:
     SerialPort(const SerialPort&) = delete;
     SerialPort& operator=(const SerialPort&) = delete;
 
+    static constexpr std::size_t kReceiveCapacity = 1 << 20;  // bytes kept in our buffer
+    static constexpr int kWriteStallMs = 5000;  // a write making no progress this long fails
+
     // Opens devicePath with the settings; does nothing if already open.
-    // Throws SerialError naming displayName (or the path when empty) on failure.
+    // Throws SerialError naming displayName (or the path when empty) on failure, with the
+    // system's reason: missing device, permission, not a terminal, "port in use".
     void open(const std::string& devicePath, const SerialSettings& settings,
               const std::string& displayName = {});
     void close();                       // harmless on a closed port
     bool isOpen() const { return m_fd >= 0; }
     int fd() const { return m_fd; }     // -1 when closed; for poll / QSocketNotifier
     const std::string& devicePath() const { return m_path; }
+    const std::string& displayName() const { return m_name; }  // the name used in error texts
+    const SerialSettings& settings() const { return m_settings; }
 
-    // Changes the speed of an open port (or only stores it on a closed one).
+    // Changes the settings of an open port (or only stores them on a closed one).
+    // Throws SerialError when the device refuses them (for instance an unsupported speed).
     void setSettings(const SerialSettings& settings);
 
     void discardReceive();              // our buffer and the kernel's input queue
@@ -53,8 +64,9 @@ public:
     std::size_t bytesWaiting();         // drains the kernel first
     std::string readAll();              // every waiting byte, in order; empty when none
     std::string read(std::size_t maxBytes);
-    // Queues the bytes; blocks only while the kernel's output queue is full.
-    // Throws SerialError if the port is closed or the device is gone.
+    // Queues the bytes; blocks only while the kernel's output queue is full (at most
+    // kWriteStallMs without progress). An empty string sends nothing.
+    // Throws SerialError if the port is closed, the device is gone or the write stalls.
     void write(const std::string& bytes);
     void drainTransmit();               // waits until every queued byte is sent (tcdrain)
 
@@ -63,9 +75,12 @@ public:
 
 private:
     void pullFromKernel();
+    void applySettings();
+    [[noreturn]] void fail(const std::string& what, int err) const;
 
     int m_fd = -1;
     std::string m_path;
+    std::string m_name;
     SerialSettings m_settings;
     std::string m_rx;                   // bytes drained from the kernel, not yet read
     bool m_lost = false;

@@ -1,0 +1,251 @@
+#include "platform/serial/pseudo_terminal.h"
+#include "platform/serial/serial_port.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+using namespace std::chrono_literals;
+using platform::Parity;
+using platform::PseudoTerminal;
+using platform::SerialError;
+using platform::SerialPort;
+using platform::SerialSettings;
+
+namespace {
+
+bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = 3000ms) {
+    auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::yield();
+    }
+    return true;
+}
+
+std::string pattern(std::size_t n) {
+    std::string s(n, '\0');
+    for (std::size_t i = 0; i < n; ++i) s[i] = static_cast<char>((i * 7 + i / 256) & 0xFF);
+    return s;
+}
+
+std::string readFromMaster(PseudoTerminal& pty, std::size_t count) {
+    std::string got;
+    auto deadline = std::chrono::steady_clock::now() + 3s;
+    while (got.size() < count && std::chrono::steady_clock::now() < deadline)
+        got += pty.readSome(100ms);
+    return got;
+}
+
+std::string errorText(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const SerialError& e) {
+        return e.what();
+    }
+    return "(no error)";
+}
+
+class SerialPortTest : public ::testing::Test {
+protected:
+    void SetUp() override { port.open(pty.slavePath(), SerialSettings{}, "COM7"); }
+    PseudoTerminal pty;
+    SerialPort port;
+};
+
+}  // namespace
+
+TEST_F(SerialPortTest, BytesPassUnchangedBothWays) {
+    ASSERT_TRUE(port.isOpen());
+    const std::string command = "0\r6893490\r502\r3844033\r";
+    port.write(command);
+    port.write("");
+    EXPECT_EQ(readFromMaster(pty, command.size()), command);
+
+    const std::string reply("\x01\x02\x00\xff\r\n\x03\x11", 8);  // NUL, CR, LF, XON kept as they are
+    pty.writeAll(reply);
+    ASSERT_TRUE(waitFor([&] { return port.bytesWaiting() == reply.size(); }));
+    EXPECT_EQ(port.read(3), reply.substr(0, 3));
+    EXPECT_EQ(port.bytesWaiting(), reply.size() - 3);
+    EXPECT_EQ(port.readAll(), reply.substr(3));
+    EXPECT_EQ(port.readAll(), "");
+    EXPECT_FALSE(port.deviceLost());
+}
+
+TEST_F(SerialPortTest, DiscardReceiveDropsOurBufferAndTheKernelQueue) {
+    pty.writeAll("first");
+    ASSERT_TRUE(waitFor([&] { return port.bytesWaiting() == 5; }));
+    pty.writeAll("second");
+    pollfd p{port.fd(), POLLIN, 0};
+    ASSERT_EQ(::poll(&p, 1, 3000), 1);  // "second" sits in the kernel, not yet pulled
+    port.discardReceive();
+    EXPECT_EQ(port.bytesWaiting(), 0u);
+    pty.writeAll("third");
+    ASSERT_TRUE(waitFor([&] { return port.bytesWaiting() == 5; }));
+    EXPECT_EQ(port.readAll(), "third");
+}
+
+TEST_F(SerialPortTest, FullSweepReplyIsReadWhole) {
+    const std::string reply = pattern(4 * 1002);
+    pty.writeAll(reply);
+    std::string got;
+    ASSERT_TRUE(waitFor([&] { return port.bytesWaiting() >= reply.size(); }));
+    got = port.readAll();
+    EXPECT_EQ(got, reply);
+}
+
+TEST_F(SerialPortTest, ReplyLargerThanTheKernelBufferArrivesWhileThePeerWaits) {
+    const std::string reply = pattern(3 * 4008 + 5);
+    std::thread writer([&] { pty.writeAll(reply); });
+    std::string got;
+    bool complete = waitFor([&] {
+        got += port.readAll();
+        return got.size() >= reply.size();
+    });
+    writer.join();
+    ASSERT_TRUE(complete);
+    EXPECT_EQ(got, reply);
+}
+
+TEST_F(SerialPortTest, SecondOpenerIsRefusedUntilTheFirstCloses) {
+    EXPECT_FALSE(platform::portExistsAndIsFree(pty.slavePath()));
+    SerialPort other;
+    std::string text = errorText([&] { other.open(pty.slavePath(), SerialSettings{}, "COM7"); });
+    EXPECT_NE(text.find("COM7"), std::string::npos) << text;
+    EXPECT_NE(text.find("in use"), std::string::npos) << text;
+    EXPECT_FALSE(other.isOpen());
+
+    port.close();
+    port.close();
+    EXPECT_TRUE(platform::portExistsAndIsFree(pty.slavePath()));
+    other.open(pty.slavePath(), SerialSettings{});
+    EXPECT_TRUE(other.isOpen());
+    other.write("x");
+    EXPECT_EQ(readFromMaster(pty, 1), "x");
+}
+
+TEST_F(SerialPortTest, OpenOnAnOpenPortDoesNothing) {
+    int fd = port.fd();
+    port.open("/nonexistent/tty", SerialSettings{}, "COM9");
+    EXPECT_EQ(port.fd(), fd);
+    EXPECT_EQ(port.devicePath(), pty.slavePath());
+}
+
+TEST_F(SerialPortTest, SettingsReachTheTerminal) {
+    termios tio{};
+    ASSERT_EQ(::tcgetattr(port.fd(), &tio), 0);
+    EXPECT_EQ(::cfgetospeed(&tio), static_cast<speed_t>(B115200));
+    EXPECT_EQ(tio.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
+    EXPECT_EQ(tio.c_cflag & (PARENB | CSTOPB | CRTSCTS), 0u);
+    EXPECT_EQ(tio.c_lflag & (ICANON | ECHO), 0u);
+
+    port.setSettings(SerialSettings{9600, 7, Parity::Even, 2});
+    ASSERT_EQ(::tcgetattr(port.fd(), &tio), 0);
+    EXPECT_EQ(::cfgetospeed(&tio), static_cast<speed_t>(B9600));
+    // A pseudo-terminal forces 8 bits without parity; speed and stop bits are kept.
+    EXPECT_NE(tio.c_cflag & CSTOPB, 0u);
+
+    std::string text = errorText([&] { port.setSettings(SerialSettings{12345}); });
+    EXPECT_NE(text.find("12345"), std::string::npos) << text;
+}
+
+TEST_F(SerialPortTest, LostDeviceIsReportedAndWritesFail) {
+    pty.closeMaster();
+    ASSERT_TRUE(waitFor([&] {
+        port.bytesWaiting();
+        return port.deviceLost();
+    }));
+    std::string text = errorText([&] { port.write("0\r"); });
+    EXPECT_NE(text.find("COM7"), std::string::npos) << text;
+}
+
+TEST(SerialPortErrors, OpenFailuresNameThePortAndTheReason) {
+    SerialPort port;
+    std::string text = errorText([&] { port.open("/nonexistent/ttyUSB9", SerialSettings{}, "COM9"); });
+    EXPECT_NE(text.find("COM9"), std::string::npos) << text;
+    EXPECT_NE(text.find("/nonexistent/ttyUSB9"), std::string::npos) << text;
+    EXPECT_NE(text.find("No such file or directory"), std::string::npos) << text;
+    EXPECT_FALSE(port.isOpen());
+
+    text = errorText([&] { port.open("", SerialSettings{}, "COM0"); });
+    EXPECT_NE(text.find("COM0"), std::string::npos) << text;
+
+    char file[] = "/tmp/not_a_tty_XXXXXX";
+    int fd = ::mkstemp(file);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    text = errorText([&] { port.open(file, SerialSettings{}); });
+    EXPECT_NE(text.find(file), std::string::npos) << text;
+    EXPECT_NE(text.find("Inappropriate ioctl"), std::string::npos) << text;
+    EXPECT_FALSE(platform::portExistsAndIsFree(file));
+    EXPECT_FALSE(platform::portExistsAndIsFree("/nonexistent/ttyUSB9"));
+    ::unlink(file);
+}
+
+TEST(SerialPortErrors, WriteOnClosedPortThrows) {
+    SerialPort port;
+    EXPECT_THROW(port.write("0\r"), SerialError);
+    EXPECT_EQ(port.bytesWaiting(), 0u);
+    EXPECT_EQ(port.readAll(), "");
+    port.discardReceive();
+    port.discardTransmit();
+    port.close();
+}
+
+TEST(PseudoTerminalTest, SymlinkLeadsToTheSlaveAndIsRemovedAfterwards) {
+    std::string link = "/tmp/pty_link_" + std::to_string(::getpid());
+    {
+        PseudoTerminal pty;
+        pty.linkTo(link);
+        pty.linkTo(link);  // replacing our own link is fine
+        SerialPort port;
+        port.open(link, SerialSettings{});
+        port.write("ok");
+        EXPECT_EQ(readFromMaster(pty, 2), "ok");
+    }
+    EXPECT_NE(::access(link.c_str(), F_OK), 0);
+
+    char file[] = "/tmp/pty_plain_XXXXXX";
+    int fd = ::mkstemp(file);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    PseudoTerminal pty;
+    EXPECT_THROW(pty.linkTo(file), SerialError);
+    ::unlink(file);
+}
+
+TEST(PseudoTerminalTest, MasterKeepsServingAcrossOpenersWhenHoldingTheSlave) {
+    PseudoTerminal pty;
+    for (int round = 0; round < 2; ++round) {
+        SerialPort port;
+        port.open(pty.slavePath(), SerialSettings{});
+        port.write("q");
+        EXPECT_EQ(readFromMaster(pty, 1), "q");
+        pty.writeAll("a");
+        ASSERT_TRUE(waitFor([&] { return port.bytesWaiting() == 1; }));
+    }
+    EXPECT_EQ(pty.readSome(10ms), "");
+}
+
+TEST(PseudoTerminalTest, WithoutAHeldSlaveTheMasterWaitsForTheNextOpener) {
+    PseudoTerminal pty(true, false);
+    {
+        SerialPort port;
+        port.open(pty.slavePath(), SerialSettings{});
+        port.write("1");
+        EXPECT_EQ(readFromMaster(pty, 1), "1");
+    }
+    EXPECT_EQ(pty.readSome(20ms), "");  // hang-up between openers: no data, no error
+    SerialPort port;
+    port.open(pty.slavePath(), SerialSettings{});
+    port.write("2");
+    EXPECT_EQ(readFromMaster(pty, 1), "2");
+}
