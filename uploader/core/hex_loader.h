@@ -1,0 +1,58 @@
+#pragma once
+// Intel HEX loader for the two memories the bootloader programs: 128 KiB of flash and
+// 4 KiB of EEPROM.
+//
+// Records: 00 data, 01 end of file, 02 extended segment address (base = v * 16),
+// 04 extended linear address (base = v * 65536). Other record types (03, 05, ...) have
+// their data skipped and their checksum checked like any record.
+// The file is read line by line through one 512-byte buffer: a line holds at most 511
+// characters, the rest of a longer line is read as a line of its own. Digits are never
+// taken from beyond the end of the line; a character that is not a hex digit reads as 0.
+//
+// Result: true when the file was read to its end record or to its end. Every outcome is
+// reported through the log callback with the texts below. A file that cannot be opened
+// (empty name, missing, unreadable, not a regular file) returns false without a log line
+// and leaves the image untouched; any other failure leaves the bytes stored up to the
+// failing line. Addresses are computed in 64 bits, so no address wraps around; a data
+// byte outside the image fails the load before it is stored.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace uploader {
+
+constexpr std::uint32_t FlashImageBytes = 131072;
+constexpr std::uint32_t EepromImageBytes = 4096;
+constexpr std::uint32_t NoAddress = 0xFFFFFFFFu;  // FlashMin / EepromMin while nothing is stored
+
+struct FlashImageData {
+    std::array<std::uint8_t, FlashImageBytes> FlashImage{};
+    std::uint32_t FlashMin = NoAddress;  // lowest stored address
+    std::uint32_t FlashMax = 0;          // highest stored address; 0 while nothing is stored
+    bool hasData() const { return FlashMin != NoAddress; }
+};
+
+struct EepromImageData {
+    std::array<std::uint8_t, EepromImageBytes> EepromImage{};
+    std::array<std::uint8_t, EepromImageBytes> EepromPresent{};  // 1 where the file supplied the byte
+    std::uint32_t EepromMin = NoAddress;
+    std::uint32_t EepromMax = 0;
+    bool hasData() const { return EepromMin != NoAddress; }
+};
+
+using LogFunction = std::function<void(const std::string&)>;
+
+// '0'-'9', 'A'-'F', 'a'-'f' give 0 to 15; any other character gives 0.
+int HexDigit(char c);
+
+// Log lines: "Open Flash Hex File", "Error in Flash Hex File Line <n>",
+// "Flash Hex File Out Of Range ", "Flash Hex File OK <count> Bytes".
+bool LoadFlashHex(const std::string& path, FlashImageData& image, const LogFunction& log);
+
+// Log lines: "Open EEprom Hex File", "Error in File Hex EEprom Line <n>" (no ':'),
+// "Error in Hex EEprom File Line <n>" (checksum, short line), "EEprom Hex File Out Of Range ",
+// "EEprom Hex File OK <count> Bytes".
+bool LoadEEpromHex(const std::string& path, EepromImageData& image, const LogFunction& log);
+
+}  // namespace uploader

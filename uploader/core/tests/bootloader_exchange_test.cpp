@@ -1,0 +1,330 @@
+#include "bootloader_exchange.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <random>
+
+#include "hex_text.h"
+
+namespace fs = std::filesystem;
+using namespace uploader;
+using namespace uploader::testing;
+using Bytes = std::vector<std::uint8_t>;
+
+namespace {
+
+// The window's side of the exchange, recorded; the images come from real files.
+class RecordingHost : public ExchangeHost {
+public:
+    RecordingHost() {
+        char pattern[] = "/tmp/exchange-XXXXXX";
+        m_dir = ::mkdtemp(pattern);
+    }
+    ~RecordingHost() override { fs::remove_all(m_dir); }
+
+    void setFlashFile(const std::string& text) { flashPath = m_dir + "/flash.hex"; WriteTextFile(flashPath, text); }
+    void setEepromFile(const std::string& text) { eepromPath = m_dir + "/eeprom.hex"; WriteTextFile(eepromPath, text); }
+
+    void sendByte(std::uint8_t b) override { sent.push_back(b); }
+    void addMessage(const std::string& text) override { log.push_back(text); }
+    void clearMessages() override { log.clear(); }
+    void setStatusText(const std::string& text) override { status = text; }
+    void setProgressMaximum(std::uint32_t m) override { progressMax = m; }
+    void setProgressPosition(std::uint32_t p) override { progressPos = p; }
+    void setValueLabel(ValueLabel label, const std::string& text) override { labels[label] = text; }
+    bool bootResetTicked() override { return bootReset; }
+    bool eepromProgTicked() override { return eepromProg; }
+    LockBitBoxes lockBitBoxes() override { return boxes; }
+    bool loadFlashHex() override {
+        ++flashLoads;
+        return LoadFlashHex(flashPath, flash, [this](const std::string& l) { log.push_back(l); });
+    }
+    bool loadEepromHex() override {
+        ++eepromLoads;
+        return LoadEEpromHex(eepromPath, eeprom, [this](const std::string& l) { log.push_back(l); });
+    }
+    std::uint32_t tickCountMs() override { return tick; }
+
+    Bytes take() { Bytes b; b.swap(sent); return b; }
+
+    FlashImageData flash;
+    EepromImageData eeprom;
+    std::string flashPath, eepromPath;
+    Bytes sent;
+    std::vector<std::string> log;
+    std::string status;
+    std::uint32_t progressMax = 100, progressPos = 0;
+    std::map<ValueLabel, std::string> labels;
+    bool bootReset = true, eepromProg = true;
+    LockBitBoxes boxes;
+    int flashLoads = 0, eepromLoads = 0;
+    std::uint32_t tick = 1000;
+
+private:
+    std::string m_dir;
+};
+
+struct ExchangeTest : ::testing::Test {
+    RecordingHost host;
+    BootloaderExchange exchange{host, host.flash, host.eeprom};
+
+    Bytes feed(const std::string& bytes) {
+        for (char c : bytes) exchange.handleByte(static_cast<std::uint8_t>(c));
+        return host.take();
+    }
+};
+
+// What the target expects for one page, built from the memory contents directly.
+Bytes pageFrame(std::uint32_t page, const Bytes& memory, std::uint32_t pageBytes) {
+    Bytes f{static_cast<std::uint8_t>(page >> 8), static_cast<std::uint8_t>(page)};
+    std::uint8_t sum = 0;
+    for (std::uint32_t i = 0; i < pageBytes; ++i) {
+        const std::uint32_t a = page * pageBytes + i;
+        const std::uint8_t v = a < memory.size() ? memory[a] : 0xFF;
+        f.push_back(v);
+        sum = static_cast<std::uint8_t>(sum + v);
+    }
+    f.push_back(sum);
+    return f;
+}
+
+Bytes eepromFrame(std::uint16_t address, std::uint8_t value) {
+    const std::uint8_t hi = address >> 8, lo = address & 0xFF;
+    return {hi, lo, value, static_cast<std::uint8_t>(hi + lo + value)};
+}
+
+Bytes concat(std::initializer_list<Bytes> parts) {
+    Bytes all;
+    for (const Bytes& p : parts) all.insert(all.end(), p.begin(), p.end());
+    return all;
+}
+
+const Bytes End{0xFF, 0xFF};
+
+Bytes memoryPattern(std::size_t n) {
+    Bytes m(n);
+    for (std::size_t i = 0; i < n; ++i) m[i] = static_cast<std::uint8_t>(i * 13 + 5);
+    return m;
+}
+
+}  // namespace
+
+TEST_F(ExchangeTest, FlashPhaseOfTwoPages) {
+    const Bytes memory = memoryPattern(256);
+    host.setFlashFile(HexOfImage(memory, 0, 255));
+    host.log = {"old line"};
+    EXPECT_EQ(feed("S>"), Bytes{'<'});
+    EXPECT_EQ(host.status, "Programming flash.... please wait");
+    EXPECT_EQ(feed("!"), pageFrame(0, memory, 128));
+    EXPECT_EQ(host.progressMax, 1u);
+    EXPECT_EQ(host.progressPos, 0u);
+    EXPECT_EQ(feed("!"), pageFrame(1, memory, 128));
+    EXPECT_EQ(host.progressPos, 1u);
+    host.tick += 250;
+    EXPECT_EQ(feed("!"), End);
+    EXPECT_EQ(host.log, (std::vector<std::string>{"Open Flash Hex File", "Flash Hex File OK 256 Bytes",
+                                                  "Sending Page #0", "Sending Page #1",
+                                                  "Flash Prog Done in : 250 ms"}));
+    EXPECT_EQ(host.status, "Succesful finished, Waiting for next target");
+    EXPECT_EQ(host.progressPos, 0u);
+    EXPECT_EQ(exchange.PhaseDone, 1);
+    EXPECT_EQ(feed("!@!"), Bytes{});
+}
+
+TEST_F(ExchangeTest, PagesBeforeTheFirstDataGoOutAsErasedFlash) {
+    Bytes memory(0x1000 + 16, 0xFF);
+    for (int i = 0; i < 16; ++i) memory[0x1000 + i] = static_cast<std::uint8_t>(i);
+    host.setFlashFile(HexOfImage(memory, 0x1000, 0x100F));
+    feed("S>");
+    for (std::uint32_t page = 0; page <= 32; ++page) ASSERT_EQ(feed("!"), pageFrame(page, memory, 128)) << page;
+    EXPECT_EQ(pageFrame(0, memory, 128).back(), 0x80);
+    EXPECT_EQ(feed("!"), End);
+}
+
+TEST_F(ExchangeTest, RetryRepeatsThePreviousPage) {
+    const Bytes memory = memoryPattern(256);
+    host.setFlashFile(HexOfImage(memory, 0, 255));
+    feed("S>");
+    EXPECT_EQ(feed("!!@"), concat({pageFrame(0, memory, 128), pageFrame(1, memory, 128), pageFrame(1, memory, 128)}));
+    EXPECT_EQ(feed("!"), End);
+    EXPECT_EQ(host.status, "Successful finished with retrys, Waiting for next target");
+    EXPECT_EQ(exchange.Retries, 1);
+}
+
+TEST_F(ExchangeTest, FourthRetryAbortsWithFiller) {
+    const Bytes memory = memoryPattern(256);
+    host.setFlashFile(HexOfImage(memory, 0, 255));
+    feed("S>!");
+    const Bytes page0 = pageFrame(0, memory, 128);
+    EXPECT_EQ(feed("@@@"), concat({page0, page0, page0}));
+    EXPECT_EQ(host.status, "Programming flash.... please wait");
+    const Bytes sent = feed("@");
+    EXPECT_EQ(sent, concat({page0, End, Bytes(300, '-')}));
+    EXPECT_EQ(host.log.back(), "Flash Fail");
+    EXPECT_EQ(host.status, "Errors occured aborted...");
+    EXPECT_EQ(feed("!@!"), Bytes{});
+    // A new '>' starts afresh with the retry count cleared.
+    EXPECT_EQ(feed(">!"), concat({Bytes{'<'}, page0}));
+    EXPECT_EQ(exchange.Retries, 0);
+}
+
+TEST_F(ExchangeTest, RetryBeforeTheFirstFrameSendsTheFirstFrame) {
+    const Bytes memory = memoryPattern(256);
+    host.setFlashFile(HexOfImage(memory, 0, 255));
+    feed("S>");
+    EXPECT_EQ(feed("@"), pageFrame(0, memory, 128));
+    EXPECT_EQ(feed("!"), pageFrame(1, memory, 128));
+    EXPECT_EQ(feed("!"), End);
+
+    host.setEepromFile(HexOfImage(Bytes{1, 2, 3}, 1, 2));
+    feed(")");
+    EXPECT_EQ(feed("@"), eepromFrame(1, 2));
+    EXPECT_EQ(feed("!"), eepromFrame(2, 3));
+    EXPECT_EQ(feed("!"), End);
+}
+
+TEST_F(ExchangeTest, FlashFileWithoutDataEndsAtTheFirstRequest) {
+    host.setFlashFile(":00000001FF\n");
+    feed("S>");
+    host.tick += 7;
+    EXPECT_EQ(feed("!"), End);
+    EXPECT_EQ(host.log.back(), "Flash Prog Done in : 7 ms");
+}
+
+TEST_F(ExchangeTest, MissingFlashFileAnswersNoPages) {
+    host.flashPath = "/nonexistent/flash.hex";
+    EXPECT_EQ(feed("S>"), Bytes{'<'});
+    EXPECT_EQ(host.status, "No Flash File... Open file first!");
+    EXPECT_TRUE(host.log.empty());
+    EXPECT_EQ(feed("!!@@@@!"), Bytes{});
+}
+
+TEST_F(ExchangeTest, BootResetOffIgnoresAnnouncement) {
+    host.setFlashFile(HexOfImage(memoryPattern(16), 0, 15));
+    host.bootReset = false;
+    host.log = {"kept"};
+    EXPECT_EQ(feed("S>!!@"), Bytes{});
+    EXPECT_EQ(host.log, std::vector<std::string>{"kept"});
+    EXPECT_EQ(host.flashLoads, 0);
+    EXPECT_EQ(host.labels[ValueLabel::PageSize], "128 Bytes");
+}
+
+TEST_F(ExchangeTest, PageSizeZeroSendsNumberAndZeroChecksum) {
+    host.setFlashFile(HexOfImage(memoryPattern(16), 0, 15));
+    feed(">");
+    EXPECT_EQ(feed("!"), (Bytes{0, 0, 0}));
+    EXPECT_EQ(feed("!"), (Bytes{0, 1, 0}));
+}
+
+TEST_F(ExchangeTest, EepromPhaseSendsOnlyPresentBytes) {
+    host.setEepromFile(DataRecord(0x10, {0xC5}) + "\n" + DataRecord(0x20, {0x3B}) + "\n" + EndRecord() + "\n");
+    feed("1");
+    host.tick = 5000;
+    EXPECT_EQ(feed(")"), Bytes{});
+    EXPECT_EQ(host.status, "Programming eeprom.... please wait");
+    EXPECT_EQ(feed("!"), (Bytes{0x00, 0x10, 0xC5, 0xD5}));
+    EXPECT_EQ(host.progressMax, 512u);
+    EXPECT_EQ(host.progressPos, 16u);
+    EXPECT_EQ(feed("@"), (Bytes{0x00, 0x10, 0xC5, 0xD5}));
+    EXPECT_EQ(feed("!"), eepromFrame(0x20, 0x3B));
+    host.tick = 5042;
+    EXPECT_EQ(feed("!"), End);
+    EXPECT_EQ(host.log, (std::vector<std::string>{"Open EEprom Hex File", "EEprom Hex File OK 17 Bytes",
+                                                  "Sending Byte #16", "Sending Byte #16", "Sending Byte #32",
+                                                  "EEprom Prog Done in : 42 ms"}));
+    EXPECT_EQ(host.status, "Successful finished with retrys, Waiting for next target");
+    EXPECT_EQ(feed("!@"), Bytes{});
+}
+
+TEST_F(ExchangeTest, EepromFileWithoutDataEndsAtTheFirstRequest) {
+    host.setEepromFile(":00000001FF\n");
+    feed(")");
+    EXPECT_EQ(feed("!"), End);
+    EXPECT_EQ(host.log.back().rfind("EEprom Prog Done in : ", 0), 0u);
+}
+
+TEST_F(ExchangeTest, EepromSwitchedOffAnswersEveryRequestWithTheEndMarker) {
+    host.eepromProg = false;
+    host.status = "before";
+    host.log = {"before"};
+    EXPECT_EQ(feed(")!"), End);
+    EXPECT_EQ(feed("@"), Bytes{});
+    EXPECT_EQ(feed("!"), End);
+    EXPECT_EQ(host.status, "before");
+    EXPECT_EQ(host.log, std::vector<std::string>{"before"});
+    EXPECT_EQ(host.eepromLoads, 0);
+    // A later ')' with a missing file keeps the skip answer.
+    host.eepromProg = true;
+    host.eepromPath = "/nonexistent.eep";
+    feed(")");
+    EXPECT_EQ(host.status, "No EEprom File... Open file first!");
+    EXPECT_EQ(feed("!"), End);
+}
+
+TEST_F(ExchangeTest, LockBitsInAnyState) {
+    host.boxes.BLB01 = true;
+    host.boxes.BLB12 = true;
+    EXPECT_EQ(feed("%"), (Bytes{0x24, 0xDB}));
+    EXPECT_EQ(host.log.back(), "Sending LockBits");
+    host.boxes = {true, true, true, true};
+    EXPECT_EQ(feed("%"), (Bytes{0x3C, 0xC3}));
+    host.boxes = {};
+    EXPECT_EQ(feed("%"), (Bytes{0x00, 0xFF}));
+}
+
+TEST_F(ExchangeTest, DescriptionLetters) {
+    struct Letter {
+        char letter;
+        ValueLabel label;
+        const char* text;
+    };
+    const Letter letters[] = {
+        {'A', ValueLabel::Device, "Mega 8"},       {'D', ValueLabel::Device, "Mega 128"},
+        {'H', ValueLabel::Device, "Mega8515"},     {'N', ValueLabel::Device, "Mega168"},
+        {'O', ValueLabel::Device, "tiny2313"},     {'P', ValueLabel::Device, "tiny13"},
+        {'Q', ValueLabel::PageSize, "32 Bytes"},   {'U', ValueLabel::PageSize, "512 Bytes"},
+        {'a', ValueLabel::BootSize, "128 Words"},  {'f', ValueLabel::BootSize, "4096 Words"},
+        {'g', ValueLabel::FlashSize, "1k Bytes"},  {'i', ValueLabel::FlashSize, "4k Bytes"},
+        {'l', ValueLabel::FlashSize, "8k Bytes"},  {'q', ValueLabel::FlashSize, "256k Bytes"},
+        {'.', ValueLabel::EEpromSize, "64 Bytes"}, {'4', ValueLabel::EEpromSize, "4k Bytes"},
+    };
+    for (const Letter& l : letters) {
+        host.labels.clear();
+        EXPECT_EQ(feed(std::string(1, l.letter)), Bytes{});
+        EXPECT_EQ(host.labels, (std::map<ValueLabel, std::string>{{l.label, l.text}})) << l.letter;
+    }
+    EXPECT_EQ(exchange.PageBytes, 512u);
+    EXPECT_EQ(exchange.EepromBytes, 4096u);
+    host.labels.clear();
+    feed("jkZz~\x01");
+    EXPECT_TRUE(host.labels.empty());
+    feed("T.");
+    EXPECT_EQ(exchange.PageBytes, 256u);
+    EXPECT_EQ(exchange.EepromBytes, 64u);
+}
+
+TEST_F(ExchangeTest, EepromProgressRunsToTheSizeLetter) {
+    host.setEepromFile(DataRecord(0x30, {1}) + "\n");
+    feed(".)!");
+    EXPECT_EQ(host.progressMax, 64u);
+    EXPECT_EQ(host.progressPos, 0x30u);
+}
+
+// Any byte sequence, in any state, must be answered from inside the images only.
+TEST_F(ExchangeTest, RandomTrafficStaysInsideTheImages) {
+    Bytes memory(0x2000);
+    for (std::size_t i = 0; i < memory.size(); ++i) memory[i] = static_cast<std::uint8_t>(i ^ (i >> 8));
+    host.setFlashFile(HexOfImage(memory, 0, 0x1FFF));
+    host.setEepromFile(HexOfImage(memory, 0, EepromImageBytes - 1));
+    const std::string alphabet = "><)!!!!!@@%QRSTU.4jA\xff";
+    std::mt19937 rng(7);
+    for (int i = 0; i < 20000; ++i) {
+        host.eepromProg = rng() % 4 != 0;
+        exchange.handleByte(static_cast<std::uint8_t>(alphabet[rng() % alphabet.size()]));
+        host.sent.clear();
+        if (host.log.size() > 1000) host.log.clear();
+    }
+    SUCCEED();
+}

@@ -1,0 +1,249 @@
+#include "hex_loader.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+
+#include "hex_text.h"
+
+namespace fs = std::filesystem;
+using namespace uploader;
+using namespace uploader::testing;
+
+namespace {
+
+class TempDir {
+public:
+    TempDir() {
+        char pattern[] = "/tmp/hexloader-XXXXXX";
+        m_path = ::mkdtemp(pattern);
+    }
+    ~TempDir() { fs::remove_all(m_path); }
+    std::string file(const std::string& name, const std::string& text) const {
+        const std::string p = m_path + "/" + name;
+        WriteTextFile(p, text);
+        return p;
+    }
+    const std::string& path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+std::string lines(std::initializer_list<std::string> ls) {
+    std::string t;
+    for (const auto& l : ls) t += l + "\r\n";
+    return t;
+}
+
+std::vector<std::uint8_t> bytes(std::size_t n, std::uint8_t first = 0) {
+    std::vector<std::uint8_t> v(n);
+    for (std::size_t i = 0; i < n; ++i) v[i] = static_cast<std::uint8_t>(first + i * 7);
+    return v;
+}
+
+struct FlashCase {
+    const char* name;
+    std::string text;
+    bool ok;
+    std::vector<std::string> log;
+    std::uint32_t checkAddress;  // an address whose value is checked after the load
+    int expectedByte;            // -1: not checked
+};
+
+}  // namespace
+
+TEST(HexLoaderFlash, TableOfFiles) {
+    const std::vector<FlashCase> cases = {
+        {"linear base 04", lines({":020000040001F9", DataRecord(0, {0x12, 0x34}), EndRecord()}), true,
+         {"Open Flash Hex File", "Flash Hex File OK 2 Bytes"}, 0x10001, 0x34},
+        {"segment base 02", lines({":020000021000EC", DataRecord(0, {0xAB}), EndRecord()}), true,
+         {"Open Flash Hex File", "Flash Hex File OK 1 Bytes"}, 0x10000, 0xAB},
+        {"lower-case record", lines({":020000040001f9", ":02000000abcd86", EndRecord()}), true,
+         {"Open Flash Hex File", "Flash Hex File OK 2 Bytes"}, 0x10001, 0xCD},
+        {"bad checksum", lines({DataRecord(0, {1, 2, 3}), ":0300100001020300", EndRecord()}), false,
+         {"Open Flash Hex File", "Error in Flash Hex File Line 2"}, 0, 1},
+        {"short line", lines({":0400000001020304"}), false, {"Open Flash Hex File", "Error in Flash Hex File Line 1"}, 0, 1},
+        {"no colon", lines({DataRecord(0, {9}), "0100000009F6"}), false,
+         {"Open Flash Hex File", "Error in Flash Hex File Line 2"}, 0, 9},
+        {"blank line before end", lines({DataRecord(0, {9}), "", EndRecord()}), false,
+         {"Open Flash Hex File", "Error in Flash Hex File Line 2"}, 0, -1},
+        {"end record only", lines({EndRecord()}), true, {"Open Flash Hex File", "Flash Hex File OK 0 Bytes"}, 0, 0xFF},
+        {"empty file", "", true, {"Open Flash Hex File", "Flash Hex File OK 0 Bytes"}, 0, 0xFF},
+        {"no end record", lines({DataRecord(0x100, bytes(16))}), true,
+         {"Open Flash Hex File", "Flash Hex File OK 16 Bytes"}, 0x100, 0},
+        {"span with gap", lines({DataRecord(0, bytes(16)), DataRecord(0x100, bytes(16)), EndRecord()}), true,
+         {"Open Flash Hex File", "Flash Hex File OK 272 Bytes"}, 0x80, 0xFF},
+        {"lines after end not read", lines({DataRecord(0, {5}), EndRecord(), "garbage", ":zz"}), true,
+         {"Open Flash Hex File", "Flash Hex File OK 1 Bytes"}, 0, 5},
+        {"non-hex digit reads as 0", lines({":01000000GGFF", EndRecord()}), true,
+         {"Open Flash Hex File", "Flash Hex File OK 1 Bytes"}, 0, 0},
+        {"start address record accepted", lines({HexRecord(0x03, 0, {0, 0, 1, 0}), DataRecord(0, {7}), EndRecord()}),
+         true, {"Open Flash Hex File", "Flash Hex File OK 1 Bytes"}, 0, 7},
+        {"249 data bytes", lines({DataRecord(0, bytes(249)), EndRecord()}), true,
+         {"Open Flash Hex File", "Flash Hex File OK 249 Bytes"}, 248, bytes(249)[248]},
+        {"250 data bytes: line end left over", lines({DataRecord(0, bytes(250)), EndRecord()}), false,
+         {"Open Flash Hex File", "Error in Flash Hex File Line 2"}, 249, bytes(250)[249]},
+        {"251 data bytes", lines({DataRecord(0, bytes(251)), EndRecord()}), false,
+         {"Open Flash Hex File", "Error in Flash Hex File Line 1"}, 0, -1},
+        {"last flash byte", lines({LinearBase(1), DataRecord(0xFFFF, {0x5A}), EndRecord()}), true,
+         {"Open Flash Hex File", "Flash Hex File OK 1 Bytes"}, 0x1FFFF, 0x5A},
+        {"flash past 128 KiB", lines({LinearBase(1), DataRecord(0xFFFF, {1, 2}), EndRecord()}), false,
+         {"Open Flash Hex File", "Flash Hex File Out Of Range "}, 0x1FFFF, 1},
+        {"no 32-bit wrap of base + address", lines({LinearBase(0xFFFF), DataRecord(0xFFFF, {1, 2}), EndRecord()}),
+         false, {"Open Flash Hex File", "Flash Hex File Out Of Range "}, 0, 0xFF},
+    };
+    TempDir dir;
+    for (const FlashCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.file("f.hex", c.text);
+        FlashImageData image;
+        std::vector<std::string> log;
+        EXPECT_EQ(LoadFlashHex(path, image, [&](const std::string& l) { log.push_back(l); }), c.ok);
+        EXPECT_EQ(log, c.log);
+        if (c.expectedByte >= 0) {
+            EXPECT_EQ(image.FlashImage[c.checkAddress], c.expectedByte);
+        }
+    }
+}
+
+TEST(HexLoaderFlash, FilesThatCannotBeOpenedLeaveImageAndLogUntouched) {
+    TempDir dir;
+    ::mkfifo((dir.path() + "/fifo.hex").c_str(), 0600);
+    FlashImageData image;
+    image.FlashImage.fill(0x42);
+    image.FlashMax = 77;
+    for (const std::string& path : {std::string(), dir.path() + "/missing.hex", dir.path(), dir.path() + "/fifo.hex"}) {
+        SCOPED_TRACE(path);
+        std::vector<std::string> log;
+        EXPECT_FALSE(LoadFlashHex(path, image, [&](const std::string& l) { log.push_back(l); }));
+        EXPECT_TRUE(log.empty());
+        EXPECT_EQ(image.FlashImage[0], 0x42);
+        EXPECT_EQ(image.FlashMax, 77u);
+    }
+}
+
+TEST(HexLoaderFlash, EachLoadStartsFromTheResetImage) {
+    TempDir dir;
+    FlashImageData image;
+    auto quiet = [](const std::string&) {};
+    ASSERT_TRUE(LoadFlashHex(dir.file("a.hex", lines({DataRecord(0x200, bytes(32)), EndRecord()})), image, quiet));
+    EXPECT_EQ(image.FlashMin, 0x200u);
+    EXPECT_EQ(image.FlashMax, 0x21Fu);
+    ASSERT_TRUE(LoadFlashHex(dir.file("b.hex", lines({EndRecord()})), image, quiet));
+    EXPECT_FALSE(image.hasData());
+    EXPECT_EQ(image.FlashMax, 0u);
+    EXPECT_EQ(image.FlashImage[0x200], 0xFF);
+}
+
+TEST(HexLoaderEeprom, TableOfFiles) {
+    struct EepromCase {
+        const char* name;
+        std::string text;
+        bool ok;
+        std::vector<std::string> log;
+    };
+    const std::vector<EepromCase> cases = {
+        {"good", lines({DataRecord(0x10, {0xAA}), DataRecord(0x20, {0xBB}), EndRecord()}), true,
+         {"Open EEprom Hex File", "EEprom Hex File OK 17 Bytes"}},
+        {"no colon", lines({"x"}), false, {"Open EEprom Hex File", "Error in File Hex EEprom Line 1"}},
+        {"bad checksum", lines({":0100000001FF", EndRecord()}), false,
+         {"Open EEprom Hex File", "Error in Hex EEprom File Line 1"}},
+        {"short line", lines({DataRecord(0, {1}), ":02000000"}), false,
+         {"Open EEprom Hex File", "Error in Hex EEprom File Line 2"}},
+        {"address field above 1000 hex", lines({DataRecord(0x1001, {1})}), false,
+         {"Open EEprom Hex File", "EEprom Hex File Out Of Range "}},
+        {"end record above 1000 hex", lines({":00100101EE"}), false,
+         {"Open EEprom Hex File", "EEprom Hex File Out Of Range "}},
+        {"record crossing the end", lines({DataRecord(0x0FF8, bytes(16, 0x30))}), false,
+         {"Open EEprom Hex File", "EEprom Hex File Out Of Range "}},
+        {"segment base beyond the EEPROM", lines({SegmentBase(0x100), DataRecord(0, {1})}), false,
+         {"Open EEprom Hex File", "EEprom Hex File Out Of Range "}},
+        {"last byte", lines({DataRecord(0x0FFF, {0x66}), EndRecord()}), true,
+         {"Open EEprom Hex File", "EEprom Hex File OK 1 Bytes"}},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EepromImageData image;
+        std::vector<std::string> log;
+        EXPECT_EQ(LoadEEpromHex(dir.file("e.eep", c.text), image, [&](const std::string& l) { log.push_back(l); }),
+                  c.ok);
+        EXPECT_EQ(log, c.log);
+    }
+}
+
+TEST(HexLoaderEeprom, PresentFlagsMarkSuppliedBytesOnly) {
+    TempDir dir;
+    EepromImageData image;
+    image.EepromPresent.fill(1);
+    ASSERT_TRUE(LoadEEpromHex(dir.file("e.hex", lines({DataRecord(0x10, {0xAA}), DataRecord(0x20, {0xFF}), EndRecord()})),
+                              image, [](const std::string&) {}));
+    for (std::uint32_t a = 0; a < EepromImageBytes; ++a)
+        ASSERT_EQ(image.EepromPresent[a], (a == 0x10 || a == 0x20) ? 1 : 0) << a;
+    EXPECT_EQ(image.EepromImage[0x10], 0xAA);
+    EXPECT_EQ(image.EepromMin, 0x10u);
+    EXPECT_EQ(image.EepromMax, 0x20u);
+
+    // A record crossing the end stores its first eight bytes, then stops.
+    ASSERT_FALSE(LoadEEpromHex(dir.file("x.hex", lines({DataRecord(0x0FF8, bytes(16, 0x30))})), image,
+                               [](const std::string&) {}));
+    EXPECT_EQ(image.EepromImage[0xFFF], bytes(16, 0x30)[7]);
+    EXPECT_EQ(image.EepromMax, 0xFFFu);
+}
+
+namespace {
+
+std::vector<std::uint8_t> readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+int run(const std::string& command) { return std::system(command.c_str()); }
+
+}  // namespace
+
+// Cross-check with binutils in both directions: objcopy reads our HEX text, and we read
+// the HEX text that objcopy writes (which uses segment records above 64 KiB).
+TEST(HexLoaderFlash, AgreesWithObjcopy) {
+    TempDir dir;
+    std::mt19937 rng(1234);
+    std::vector<std::uint8_t> memory(FlashImageBytes, 0xFF);
+    const std::uint32_t first = 0x00F3, last = 0x1FF00;
+    for (std::uint32_t a = first; a <= last; ++a) memory[a] = static_cast<std::uint8_t>(rng());
+    // A hole inside, to check the fill of bytes the file does not supply.
+    std::fill(memory.begin() + 0x8000, memory.begin() + 0x8400, 0xFF);
+
+    std::string ours;
+    {
+        std::string a = HexOfImage(memory, first, 0x7FFF), b = HexOfImage(memory, 0x8400, last, 32);
+        ours = a.substr(0, a.size() - std::string(EndRecord()).size() - 1) + b;
+    }
+    const std::string hexPath = dir.file("ours.hex", ours);
+    FlashImageData image;
+    ASSERT_TRUE(LoadFlashHex(hexPath, image, [](const std::string&) {}));
+    ASSERT_EQ(image.FlashMin, first);
+    ASSERT_EQ(image.FlashMax, last);
+
+    const std::string binPath = dir.path() + "/objcopy.bin";
+    ASSERT_EQ(run("objcopy -I ihex -O binary --gap-fill 0xFF " + hexPath + " " + binPath), 0);
+    const std::vector<std::uint8_t> bin = readFile(binPath);
+    ASSERT_EQ(bin.size(), last - first + 1);
+    EXPECT_TRUE(std::equal(bin.begin(), bin.end(), image.FlashImage.begin() + first));
+
+    // objcopy's own HEX text of the same bytes, placed at the same address.
+    const std::string theirs = dir.path() + "/objcopy.hex";
+    ASSERT_EQ(run("objcopy -I binary -O ihex --change-addresses " + std::to_string(first) + " " + binPath + " " +
+                  theirs),
+              0);
+    FlashImageData image2;
+    std::vector<std::string> log;
+    ASSERT_TRUE(LoadFlashHex(theirs, image2, [&](const std::string& l) { log.push_back(l); }));
+    EXPECT_EQ(log.back(), "Flash Hex File OK " + std::to_string(last - first + 1) + " Bytes");
+    EXPECT_EQ(image2.FlashImage, image.FlashImage);
+}
