@@ -1,0 +1,262 @@
+#include "viewer/serial/vum_comport.h"
+
+#include <atomic>
+#include <fcntl.h>
+#include <termios.h>
+#include <thread>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "platform/serial/pseudo_terminal.h"
+
+using namespace std::chrono_literals;
+using namespace viewer;
+
+namespace {
+
+std::chrono::steady_clock::time_point deadline(std::chrono::milliseconds d = 10s) {
+    return std::chrono::steady_clock::now() + d;
+}
+
+std::string pattern(std::size_t n) {
+    std::string s(n, '\0');
+    for (std::size_t i = 0; i < n; ++i) s[i] = char(i * 7 + i / 251);
+    return s;
+}
+
+// A pseudo-terminal standing for the instrument, reachable as COM5.
+class ComPortTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetPortPathResolver([this](int n) { return n == 5 ? pty.slavePath() : std::string(); });
+        port.SetPort(5);
+        port.SetBaudrate(115200);
+    }
+    void TearDown() override { SetPortPathResolver(nullptr); }
+
+    // Serves the main-thread hand-overs until InQueCount reaches n.
+    bool waitForQueued(uint32_t n) {
+        return handOver.serveUntil([&] { return port.InQueCount() >= n; }, deadline());
+    }
+
+    platform::PseudoTerminal pty;
+    MainThreadHandOver handOver;
+    TVumComPort port{handOver};
+};
+
+TEST(VumComPortProperties, InitialValuesLimitsAndFlagBits) {
+    MainThreadHandOver handOver;
+    TVumComPort port(handOver);
+    EXPECT_EQ(port.Baudrate(), 9600);
+    EXPECT_EQ(port.RxBuffer(), 8192u);
+    EXPECT_EQ(port.FlowCtrl().Flags(), 0x1011u);
+    EXPECT_EQ(port.Version(), "1.08");
+    port.SetVersion("2.0");
+    EXPECT_EQ(port.Version(), "1.08");
+
+    port.SetRxBuffer(16384);
+    EXPECT_EQ(port.XoffLim(), 12288);
+    EXPECT_EQ(port.XonLim(), 8192);
+
+    port.FlowCtrl().SetXonXoff(true);
+    EXPECT_EQ(port.FlowCtrl().Flags() & 0x300u, 0x300u);
+    port.FlowCtrl().SetXonXoff(false);
+    EXPECT_EQ(port.FlowCtrl().Flags(), 0x1011u);
+    port.FlowCtrl().SetRxRtsControl(rtsToggle);
+    EXPECT_EQ(port.FlowCtrl().Flags() & 0x3000u, 0x3000u);
+    port.FlowCtrl().SetRxDtrControl(dtrDisable);
+    EXPECT_EQ(port.FlowCtrl().Flags() & 0x30u, 0u);
+}
+
+TEST(VumComPortProperties, ClosedPortRefusesWritesAndUnknownPortsNameThePort) {
+    MainThreadHandOver handOver;
+    TVumComPort port(handOver);
+    try {
+        port.WriteString("0\r");
+        FAIL() << "write on a closed port succeeded";
+    } catch (const EVumComPort& e) {
+        EXPECT_STREQ(e.what(), "Port not open");
+    }
+    SetPortPathResolver(nullptr);
+    port.SetPort(12);
+    try {
+        port.SetActive(true);
+        FAIL() << "opened a port that does not exist";
+    } catch (const EVumComPort& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("Cannot open port 'COM12'", 0), 0u) << e.what();
+    }
+    EXPECT_FALSE(port.Active());
+
+    SetPortPathResolver([](int) { return std::string("/dev/no-such-tty"); });
+    try {
+        port.SetActive(true);
+        FAIL();
+    } catch (const EVumComPort& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("Cannot open port '/dev/no-such-tty'", 0), 0u) << e.what();
+    }
+    SetPortPathResolver(nullptr);
+    EXPECT_NO_THROW(port.PurgeRx());   // harmless while closed
+    EXPECT_EQ(port.InQueCount(), 0u);
+}
+
+TEST_F(ComPortTest, LineSettingsReachTheDeviceAndBaudrateChangesApplyAtOnce) {
+    const int probe = ::open(pty.slavePath().c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(probe, 0);
+    port.SetStopBits(sbTwo);
+    port.SetActive(true);
+    termios tio{};
+    ASSERT_EQ(tcgetattr(probe, &tio), 0);
+    EXPECT_EQ(cfgetospeed(&tio), speed_t(B115200));
+    EXPECT_TRUE(tio.c_cflag & CSTOPB);
+    EXPECT_EQ(tio.c_cflag & CSIZE, tcflag_t(CS8));
+    port.SetBaudrate(57600);
+    ASSERT_EQ(tcgetattr(probe, &tio), 0);
+    EXPECT_EQ(cfgetospeed(&tio), speed_t(B57600));
+    port.SetActive(false);
+    ::close(probe);
+}
+
+TEST_F(ComPortTest, CountsReadsAndPurgesMoreThanTheKernelBufferHolds) {
+    port.SetRxBuffer(16384);
+    int available = 0;
+    port.OnDataAvailable = [&](TVumComPort*) { ++available; };
+    port.SetActive(true);
+    const std::string sent = pattern(16000);   // a 4000-point reply
+    std::thread instrument([&] { pty.writeAll(sent); });
+    ASSERT_TRUE(waitForQueued(16000));
+    instrument.join();
+    EXPECT_GT(available, 0);
+    EXPECT_EQ(port.InQueCount(), 16000u);
+
+    char none[1];
+    EXPECT_EQ(port.Read(none, 0), 0);
+    EXPECT_EQ(port.InQueCount(), 16000u);
+    std::string got(20000, '\0');
+    EXPECT_EQ(port.Read(got.data(), 100), 100);
+    EXPECT_EQ(port.InQueCount(), 15900u);
+    EXPECT_EQ(port.Read(got.data() + 100, 20000), 15900);   // capped at the count
+    got.resize(16000);
+    EXPECT_EQ(got, sent);
+    EXPECT_EQ(port.InQueCount(), 0u);
+
+    pty.writeAll("abc");
+    ASSERT_TRUE(waitForQueued(3));
+    port.PurgeRx();
+    EXPECT_EQ(port.InQueCount(), 0u);
+    EXPECT_EQ(port.Read(got.data(), 10), 0);
+    pty.writeAll("xy");
+    ASSERT_TRUE(waitForQueued(2));
+    EXPECT_EQ(port.Read(got.data(), 10), 2);
+    EXPECT_EQ(got.substr(0, 2), "xy");
+}
+
+TEST_F(ComPortTest, AFullBufferLeavesTheRestInTheKernelUntilReadMakesRoom) {
+    port.SetRxBuffer(1000);
+    port.OnDataAvailable = [](TVumComPort*) {};
+    port.SetActive(true);
+    const std::string sent = pattern(3000);
+    pty.writeAll(sent);
+    std::string got;
+    char buf[4096];
+    ASSERT_TRUE(handOver.serveUntil(
+        [&] {
+            EXPECT_LE(port.InQueCount(), 1000u);
+            const int32_t n = port.Read(buf, sizeof buf);
+            got.append(buf, std::size_t(n));
+            return got.size() >= sent.size();
+        },
+        deadline()));
+    EXPECT_EQ(got, sent);
+}
+
+TEST_F(ComPortTest, WithoutADataHandlerReceivedBytesAreDropped) {
+    port.SetActive(true);
+    pty.writeAll(pattern(600));
+    std::atomic<bool> sentDone{false};
+    port.OnDataSent = [&](TVumComPort*) { sentDone = true; };
+    port.WriteString("0\r");
+    EXPECT_EQ(pty.readSome(5s), "0\r");
+    ASSERT_TRUE(handOver.serveUntil([&] { return sentDone.load(); }, deadline()));
+    // Whatever events ran, none left a count behind.
+    handOver.serveUntil([] { return false; }, deadline(50ms));
+    EXPECT_EQ(port.InQueCount(), 0u);
+}
+
+TEST_F(ComPortTest, LineModeAnnouncesEachLineAndTheRestWhenSwitchedOff) {
+    std::vector<std::string> lines;
+    port.SetLineMode(true);
+    port.OnDataAvailable = [&](TVumComPort* p) {
+        std::string s(p->InQueCount(), '\0');
+        s.resize(std::size_t(p->Read(s.data(), int32_t(s.size()))));
+        lines.push_back(s);
+    };
+    port.SetActive(true);
+    pty.writeAll("ab\r\ncd\r\nef");
+    ASSERT_TRUE(handOver.serveUntil([&] { return lines.size() >= 2; }, deadline()));
+    std::thread off([&] { port.SetLineMode(false); });
+    ASSERT_TRUE(handOver.serveUntil([&] { return lines.size() >= 3; }, deadline()));
+    off.join();
+    EXPECT_EQ(lines, (std::vector<std::string>{"ab\r\n", "cd\r\n", "ef"}));
+}
+
+TEST_F(ComPortTest, AHungUpDeviceIsReportedAndTheEventThreadEnds) {
+    port.OnDataAvailable = [](TVumComPort*) {};
+    port.SetActive(true);
+    pty.closeMaster();
+    ASSERT_TRUE(handOver.serveUntil([&] { return port.DeviceLost(); }, deadline()));
+    EXPECT_THROW(port.WriteString("0\r"), EVumComPort);
+    port.SetActive(false);
+    EXPECT_FALSE(port.Active());
+}
+
+TEST_F(ComPortTest, ExclusiveUseIsReleasedOnClose) {
+    port.SetActive(true);
+    TVumComPort second(handOver);
+    second.SetPort(5);
+    if (geteuid() != 0) {
+        EXPECT_THROW(second.SetActive(true), EVumComPort);
+    }
+    port.SetActive(false);
+    EXPECT_NO_THROW(second.SetActive(true));   // the claim went with the first port
+}
+
+// Close must return promptly however busy the line is, whether or not the main
+// thread serves the hand-overs at that moment.
+TEST_F(ComPortTest, CloseUnderAByteFloodReturnsPromptly) {
+    port.OnDataAvailable = [](TVumComPort*) {};
+    std::atomic<bool> flooding{true};
+    std::thread instrument([&] {
+        const std::string chunk = pattern(4096);
+        while (flooding) {
+            try {
+                pty.writeAll(chunk, 200ms);
+            } catch (...) {
+            }
+        }
+    });
+    for (int round = 0; round < 3; ++round) {
+        port.SetActive(true);
+        ASSERT_TRUE(waitForQueued(1));
+        const auto t0 = std::chrono::steady_clock::now();
+        if (round == 1) {
+            // closed from another thread while the main thread serves
+            std::atomic<bool> closed{false};
+            std::thread closer([&] {
+                port.SetActive(false);
+                closed = true;
+                handOver.wake();
+            });
+            ASSERT_TRUE(handOver.serveUntil([&] { return closed.load(); }, deadline()));
+            closer.join();
+        } else {
+            port.SetActive(false);   // on the main thread, nobody serving
+        }
+        EXPECT_LT(std::chrono::steady_clock::now() - t0, 2s);
+        EXPECT_FALSE(port.Active());
+    }
+    flooding = false;
+    instrument.join();
+}
+
+}  // namespace
