@@ -7,6 +7,19 @@
 // and the devices named in the program's own COM map.
 // Numbering: a map entry wins; an unmapped ttyS<k> takes COM(k+1) when free, else the
 // lowest free number. The stable /dev/serial/by-id path is preferred where it exists.
+//
+// Details:
+//  - a device counts once, however many paths lead to it (compared after resolving
+//    symlinks); it must be a character device (nothing is opened while listing, so a
+//    port held by another program is still listed and no modem line moves);
+//  - numbers 1..255 only (the programs keep the number in one byte); devices beyond are
+//    not listed;
+//  - every number in the map stays reserved for its device, even while that device is
+//    absent; a map entry naming a missing device is kept in the map but not listed;
+//  - unmapped devices other than ttyS<k> are numbered in the order of their paths;
+//  - kind by device name: ttyUSB, ttyACM -> "VCP"; ttyS, ttyAMA -> "Serial";
+//    rfcomm -> "BthModem"; other names: extra paths and devices on USB -> "VCP", the
+//    rest "Serial".
 #include <map>
 #include <string>
 #include <vector>
@@ -23,13 +36,25 @@ struct CatalogueEntry {
 
 using ComMap = std::map<int, std::string>;  // COM number -> device path
 
+// Where the catalogue looks; the defaults are the real system. Tests switch the system
+// list off so that the machine's own ports do not take numbers.
+struct CatalogueSources {
+    bool systemPorts = true;                      // QSerialPortInfo::availablePorts()
+    bool extraFromEnvironment = true;             // EXTRA_SERIAL_PORTS
+    std::string byIdDirectory = "/dev/serial/by-id";
+};
+
 class PortCatalogue {
 public:
+    static constexpr int kMaxComNumber = 255;
+
     // comMap: the program's saved map (may be empty). Scans at construction.
     explicit PortCatalogue(ComMap comMap = {});
+    PortCatalogue(ComMap comMap, CatalogueSources sources);
 
     void rescan();
     const std::vector<CatalogueEntry>& entries() const { return m_entries; }  // ordered by number
+    const CatalogueEntry* find(int comNumber) const;   // nullptr when COMn is not listed
     const ComMap& comMap() const { return m_map; }  // saved entries plus the ones remembered
 
     // Device path for COMn: from the map, else from the scan; empty when unknown.
@@ -38,6 +63,7 @@ public:
     void remember(const CatalogueEntry& entry);
 
 private:
+    CatalogueSources m_sources;
     ComMap m_map;
     std::vector<CatalogueEntry> m_entries;
 };

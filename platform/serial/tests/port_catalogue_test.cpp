@@ -1,0 +1,161 @@
+#include "platform/serial/port_catalogue.h"
+#include "platform/serial/pseudo_terminal.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+using platform::CatalogueSources;
+using platform::ComMap;
+using platform::PortCatalogue;
+using platform::PseudoTerminal;
+
+namespace {
+
+class PortCatalogueTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/catalogue_XXXXXX";
+        ASSERT_NE(::mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+        byId = dir + "/by-id";
+        ::mkdir(byId.c_str(), 0700);
+        for (const char* name : {"emuA", "emuB", "emuC"}) {
+            ptys.push_back(std::make_unique<PseudoTerminal>());
+            ptys.back()->linkTo(dir + "/" + name);
+        }
+        sources.systemPorts = false;
+        sources.byIdDirectory = byId;
+    }
+    void TearDown() override {
+        ::unsetenv("EXTRA_SERIAL_PORTS");
+        ptys.clear();
+        std::string cmd = "rm -rf '" + dir + "'";
+        ASSERT_EQ(std::system(cmd.c_str()), 0);
+    }
+    std::string path(const char* name) const { return dir + "/" + name; }
+    void setExtra(const std::string& list) { ::setenv("EXTRA_SERIAL_PORTS", list.c_str(), 1); }
+
+    std::string dir, byId;
+    std::vector<std::unique_ptr<PseudoTerminal>> ptys;
+    CatalogueSources sources;
+};
+
+std::string numberOf(const PortCatalogue& c, const std::string& devicePath) {
+    for (const auto& e : c.entries())
+        if (e.devicePath == devicePath) return e.name;
+    return "(not listed)";
+}
+
+}  // namespace
+
+TEST_F(PortCatalogueTest, ExtraPathsAreListedOnceEachAndOnlyWhenTheyAreDevices) {
+    setExtra(path("emuA") + "::" + path("missing") + ":/etc/hostname:" + path("emuB") + ":" +
+             ptys[0]->slavePath());
+    PortCatalogue catalogue({}, sources);
+    ASSERT_EQ(catalogue.entries().size(), 2u);
+    const auto& first = catalogue.entries()[0];
+    const auto& second = catalogue.entries()[1];
+    EXPECT_EQ(first.comNumber, 1);
+    EXPECT_EQ(second.comNumber, 2);
+    EXPECT_EQ(first.name, "COM1");
+    EXPECT_EQ(first.kind, "VCP");
+    EXPECT_EQ(first.listText(), "COM1  " + first.devicePath);
+    EXPECT_NE(first.devicePath, second.devicePath);
+    for (const auto& e : catalogue.entries())
+        EXPECT_TRUE(e.devicePath == path("emuA") || e.devicePath == path("emuB")) << e.devicePath;
+    EXPECT_EQ(catalogue.devicePathFor(2), second.devicePath);
+    EXPECT_EQ(catalogue.devicePathFor(3), "");
+    EXPECT_EQ(catalogue.find(3), nullptr);
+
+    ::unsetenv("EXTRA_SERIAL_PORTS");
+    catalogue.rescan();
+    EXPECT_TRUE(catalogue.entries().empty());
+}
+
+TEST_F(PortCatalogueTest, MapEntriesWinAndReserveTheirNumbers) {
+    setExtra(path("emuA") + ":" + path("emuB"));
+    ComMap map{{1, path("unplugged")}, {5, path("emuC")}, {7, ptys[1]->slavePath()}, {300, path("emuA")}};
+    PortCatalogue catalogue(map, sources);
+    // emuC is listed only through the map; emuB is reached through its pts path in the map.
+    EXPECT_EQ(numberOf(catalogue, path("emuC")), "COM5");
+    EXPECT_EQ(numberOf(catalogue, ptys[1]->slavePath()), "COM7");
+    EXPECT_EQ(numberOf(catalogue, path("emuA")), "COM2");  // COM1 stays reserved
+    EXPECT_EQ(numberOf(catalogue, path("emuB")), "(not listed)");
+    EXPECT_EQ(catalogue.entries().size(), 3u);
+    EXPECT_EQ(catalogue.find(1), nullptr);
+    EXPECT_EQ(catalogue.devicePathFor(1), path("unplugged"));
+    EXPECT_EQ(catalogue.comMap(), map);
+}
+
+TEST_F(PortCatalogueTest, RememberedChoiceKeepsItsNumberWhenOthersAppear) {
+    setExtra(path("emuB"));
+    PortCatalogue first({}, sources);
+    ASSERT_EQ(first.entries().size(), 1u);
+    EXPECT_EQ(first.entries()[0].name, "COM1");
+    first.remember(first.entries()[0]);
+    EXPECT_EQ(first.comMap(), (ComMap{{1, path("emuB")}}));
+
+    // A device that sorts earlier shows up later: emuB keeps COM1.
+    setExtra(ptys[0]->slavePath() + ":" + path("emuB") + ":" + path("emuA"));
+    PortCatalogue second(first.comMap(), sources);
+    EXPECT_EQ(numberOf(second, path("emuB")), "COM1");
+    EXPECT_EQ(second.entries().size(), 2u);  // pts path and emuA are the same device
+    EXPECT_EQ(second.entries()[1].name, "COM2");
+
+    // Remembering the same device under another number drops the old number.
+    platform::CatalogueEntry moved = second.entries()[0];
+    moved.comNumber = 4;
+    moved.name = "COM4";
+    second.remember(moved);
+    EXPECT_EQ(second.comMap(), (ComMap{{4, path("emuB")}}));
+}
+
+TEST_F(PortCatalogueTest, StableByIdPathIsPreferred) {
+    std::string stable = byId + "/usb-FTDI_FT232R_A50285BI-if00-port0";
+    ASSERT_EQ(::symlink(ptys[2]->slavePath().c_str(), stable.c_str()), 0);
+    setExtra(path("emuC"));
+    PortCatalogue catalogue({}, sources);
+    ASSERT_EQ(catalogue.entries().size(), 1u);
+    EXPECT_EQ(catalogue.entries()[0].devicePath, stable);
+}
+
+TEST_F(PortCatalogueTest, HardwarePortTakesItsOwnNumberWhenFree) {
+    // Device nodes named like the machine's serial ports; needs the right to create them,
+    // else the machine's own /dev/ttyS0 is used.
+    std::string s3 = path("ttyS3"), s0 = path("ttyS0"), usb = path("ttyUSB0");
+    bool made = ::mknod(s3.c_str(), S_IFCHR | 0600, makedev(4, 67)) == 0 &&
+                ::mknod(s0.c_str(), S_IFCHR | 0600, makedev(4, 64)) == 0 &&
+                ::mknod(usb.c_str(), S_IFCHR | 0600, makedev(188, 0)) == 0;
+    if (!made) {
+        struct stat st {};
+        if (::stat("/dev/ttyS0", &st) != 0 || !S_ISCHR(st.st_mode))
+            GTEST_SKIP() << "cannot create device nodes and the machine has no ttyS0";
+        setExtra("/dev/ttyS0:" + path("emuA"));
+        PortCatalogue catalogue({}, sources);
+        EXPECT_EQ(numberOf(catalogue, "/dev/ttyS0"), "COM1");
+        EXPECT_EQ(catalogue.find(1)->kind, "Serial");
+        PortCatalogue taken({{1, path("emuA")}}, sources);
+        EXPECT_EQ(numberOf(taken, "/dev/ttyS0"), "COM2");
+        return;
+    }
+    setExtra(usb + ":" + s3 + ":" + path("emuA") + ":" + s0);
+    PortCatalogue catalogue({{1, path("emuB")}}, sources);
+    EXPECT_EQ(numberOf(catalogue, s3), "COM4");
+    EXPECT_EQ(numberOf(catalogue, s0), "COM2");    // COM1 is mapped: lowest free
+    // The rest in the order of their device paths: /dev/pts/N before /tmp/...
+    EXPECT_EQ(numberOf(catalogue, path("emuA")), "COM3");
+    EXPECT_EQ(numberOf(catalogue, usb), "COM5");
+    EXPECT_EQ(catalogue.find(4)->kind, "Serial");
+    EXPECT_EQ(catalogue.find(5)->kind, "VCP");
+    std::vector<int> numbers;
+    for (const auto& e : catalogue.entries()) numbers.push_back(e.comNumber);
+    EXPECT_EQ(numbers, (std::vector<int>{1, 2, 3, 4, 5}));
+}
