@@ -1,0 +1,105 @@
+#include "viewer/core/com_thread.h"
+
+#include "viewer/core/sweep_command.h"
+#include "viewer/serial/vum_comport.h"
+
+namespace viewer {
+
+std::chrono::milliseconds TComThreadTiming::DefaultReplyTimeout(int32_t count) {
+    const int64_t points = count > 1002 ? count : 1002;
+    return std::chrono::milliseconds(51840 * points / 1002);
+}
+
+TComThread::TComThread(TComThreadHost& host, int32_t startKhz, int32_t endKhz, int32_t stepCount,
+                       uint32_t portNumber, MainThreadHandOver& handOver, TComThreadTiming timing)
+    : StartKhz(startKhz),
+      EndKhz(endKhz),
+      StepCount(stepCount),
+      PortNumber(portNumber),
+      m_host(host),
+      m_handOver(handOver),
+      m_timing(std::move(timing)) {}
+
+TComThread::~TComThread() {
+    Terminate();
+    if (m_thread.joinable()) m_thread.join();
+}
+
+void TComThread::Resume() {
+    if (!m_thread.joinable()) m_thread = std::thread([this] { Execute(); });
+}
+
+void TComThread::Terminate() {
+    {
+        std::lock_guard<std::mutex> lock(m_pauseLock);
+        m_terminated = true;
+    }
+    m_pauseCv.notify_all();
+}
+
+void TComThread::StopAndWait() {
+    Terminate();
+    if (!m_thread.joinable()) return;
+    m_handOver.serveUntil([this] { return Finished(); });
+    m_thread.join();
+}
+
+bool TComThread::pause(std::chrono::milliseconds d) {
+    std::unique_lock<std::mutex> lock(m_pauseLock);
+    m_pauseCv.wait_for(lock, d, [this] { return m_terminated.load(); });
+    return !m_terminated;
+}
+
+void TComThread::Execute() {
+    try {
+        TVumComPort port(m_handOver);
+        ReplyBuffer.assign(kMaxReplyBytes, 0);
+        port.SetPort(int32_t(PortNumber));
+        port.SetBaudrate(115200);
+        port.SetByteSize(8);
+        port.SetStopBits(sbOne);
+        port.SetParity(ptNone);
+        port.FlowCtrl().SetXonXoff(false);
+        port.OnDataAvailable = [](TVumComPort*) {};   // keeps received bytes queued
+        port.SetRxBuffer(16384);
+        port.SetActive(true);
+
+        port.PurgeTx();
+        pause(m_timing.Settle);
+        port.PurgeRx();
+        Busy = false;
+        auto sentAt = std::chrono::steady_clock::now();
+        while (!m_terminated) {
+            if (port.DeviceLost())
+                throw EVumComPort("Connection lost on port '" + port.DevicePath() + "'");
+            if (!Busy) {
+                Busy = true;
+                if (!pause(m_timing.Pause)) break;
+                m_host.CopySettingsToThread(*this);
+                port.PurgeRx();
+                port.WriteString(SweepCommandText(StartKhz, EndKhz, StepCount, DdsKhzFactor));
+                sentAt = std::chrono::steady_clock::now();
+                ++RequestsSent;
+            }
+            if (!pause(m_timing.Pause)) continue;
+            const uint32_t needed = 4u * uint32_t(StepCount);
+            if (port.InQueCount() >= needed) {
+                port.Read(ReplyBuffer.data(), int32_t(needed));
+                m_host.SweepDone(*this, ReplyBuffer.data());
+                ++RepliesDone;
+                Busy = false;
+            } else if (std::chrono::steady_clock::now() - sentAt >= m_timing.ReplyTimeout(StepCount)) {
+                ++TimeOuts;
+                Busy = false;   // the next request purges what came of this one
+            }
+        }
+    } catch (const std::exception& e) {
+        m_host.SweepFailed(e.what());
+    }
+    ReplyBuffer.clear();
+    ReplyBuffer.shrink_to_fit();
+    m_finished = true;
+    m_handOver.wake();
+}
+
+}  // namespace viewer

@@ -1,0 +1,251 @@
+// The sweep worker against the emulated instrument over a real pseudo-terminal.
+#include "viewer/core/com_thread.h"
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "emulators/dizuvoz/emulator.h"
+#include "platform/serial/pseudo_terminal.h"
+#include "viewer/core/sweep_exchange.h"
+#include "viewer/serial/vum_comport.h"
+
+using namespace std::chrono_literals;
+using namespace viewer;
+
+namespace {
+
+auto deadline(std::chrono::milliseconds d = 20s) { return std::chrono::steady_clock::now() + d; }
+
+std::string repeat(const std::string& s, int n) {
+    std::string r;
+    for (int i = 0; i < n; ++i) r += s;
+    return r;
+}
+
+// The window's side of the exchange, recording what the worker hands over.
+struct Host : SweepExchange {
+    std::mutex lock;
+    std::vector<SweepSnapshot> replies;
+    std::vector<std::size_t> commandsSeenAtReply;   // emulator's command count at each reply
+    std::vector<std::string> failures;
+    dizuvoz::Emulator* emulator = nullptr;
+
+    Host() {
+        OnSweepReady = [this] {
+            SweepSnapshot s = TakeSnapshot();
+            std::lock_guard<std::mutex> l(lock);
+            commandsSeenAtReply.push_back(emulator ? emulator->commands().size() : 0);
+            replies.push_back(std::move(s));
+        };
+        OnSweepFailed = [this](const std::string& text) {
+            std::lock_guard<std::mutex> l(lock);
+            failures.push_back(text);
+        };
+    }
+    std::size_t replyCount() {
+        std::lock_guard<std::mutex> l(lock);
+        return replies.size();
+    }
+    std::size_t failureCount() {
+        std::lock_guard<std::mutex> l(lock);
+        return failures.size();
+    }
+};
+
+class SweepWorkerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dizuvoz::EmulatorOptions options;
+        options.lateDelay = 400ms;
+        emulator = std::make_unique<dizuvoz::Emulator>(options);
+        host.emulator = emulator.get();
+        SetPortPathResolver([this](int n) { return n == 7 ? emulator->slavePath() : std::string(); });
+    }
+    void TearDown() override {
+        if (worker) stop();
+        SetPortPathResolver(nullptr);
+    }
+    void start(TComThreadTiming timing = {}) {
+        worker = std::make_unique<TComThread>(host, host.StartKhz, host.EndKhz, host.StepCount, 7,
+                                              handOver, std::move(timing));
+        worker->Resume();
+    }
+    // Stops the worker the way the window does and tells how long it took.
+    std::chrono::steady_clock::duration stop() {
+        const auto t0 = std::chrono::steady_clock::now();
+        worker->StopAndWait();
+        const auto took = std::chrono::steady_clock::now() - t0;
+        EXPECT_TRUE(worker->Finished());
+        worker.reset();
+        return took;
+    }
+    bool serveUntil(const std::function<bool()>& done, std::chrono::milliseconds d = 20s) {
+        return handOver.serveUntil(done, deadline(d));
+    }
+
+    MainThreadHandOver handOver;
+    std::unique_ptr<dizuvoz::Emulator> emulator;
+    Host host;
+    std::unique_ptr<TComThread> worker;
+};
+
+TEST_F(SweepWorkerTest, SweepsContinuouslyWithTheDefaultCommand) {
+    start();
+    ASSERT_TRUE(serveUntil([&] { return host.replyCount() >= 3; }));
+    stop();
+    const std::string command = "0\r1073742\r500\r642098\r";
+    const std::string received = emulator->received();
+    ASSERT_GE(received.size(), 3 * command.size());
+    EXPECT_EQ(received, repeat(command, int(received.size() / command.size())));
+
+    const auto commands = emulator->commands();
+    std::lock_guard<std::mutex> l(host.lock);
+    for (std::size_t k = 0; k < host.replies.size(); ++k) {
+        // The next request goes out only after the reply was handed over.
+        EXPECT_EQ(host.commandsSeenAtReply[k], k + 1);
+        const SweepSnapshot& s = host.replies[k];
+        EXPECT_EQ(s.StepCount, 500);
+        EXPECT_EQ(std::string(s.Reply.begin(), s.Reply.end()), emulator->replyFor(commands[k]));
+    }
+}
+
+TEST_F(SweepWorkerTest, HalfWayStepRoundsToEvenAndDownwardSweepsSendTheirSign) {
+    host.SetDdsClockHz(167772160);   // 25600 counts per kHz
+    host.SetStepCount(2048);
+    host.SetRange(100, 101);         // step 1 x 25600 / 2048 = 12.5
+    start();
+    ASSERT_TRUE(serveUntil([&] { return host.replyCount() >= 1; }));
+    host.SetDdsClockHz(400000000);
+    host.SetStepCount(500);
+    host.SetRange(30000, 100);
+    const std::size_t seen = host.replyCount();
+    ASSERT_TRUE(serveUntil([&] { return host.replyCount() >= seen + 2; }));
+    stop();
+    const std::string received = emulator->received();
+    EXPECT_EQ(received.rfind("0\r2560000\r2048\r12\r", 0), 0u) << received;
+    EXPECT_NE(received.find("0\r322122547\r500\r-642098\r"), std::string::npos) << received;
+}
+
+TEST_F(SweepWorkerTest, SettingsChangedDuringASweepApplyToTheNextOnly) {
+    emulator->setFault(dizuvoz::Fault::Late);
+    start();
+    ASSERT_TRUE(emulator->waitForCommands(1, 10s));
+    host.SetRange(1000, 2000);   // while the first reply is awaited
+    host.SetStepCount(100);
+    ASSERT_TRUE(serveUntil([&] { return host.replyCount() >= 2; }));
+    stop();
+    std::lock_guard<std::mutex> l(host.lock);
+    EXPECT_EQ(host.replies[0].StartKhz, 100);
+    EXPECT_EQ(host.replies[0].EndKhz, 30000);
+    EXPECT_EQ(host.replies[0].StepCount, 500);
+    EXPECT_EQ(host.replies[1].StartKhz, 1000);
+    EXPECT_EQ(host.replies[1].StepCount, 100);
+    const auto commands = emulator->commands();
+    EXPECT_EQ(commands[0].count, 500);
+    EXPECT_EQ(commands[1].count, 100);
+}
+
+TEST_F(SweepWorkerTest, AnIncompleteReplyIsAskedForAgainAfterTheTimeOut) {
+    TComThreadTiming timing;
+    timing.ReplyTimeout = [](int32_t) { return 300ms; };
+    for (auto fault : {dizuvoz::Fault::Silent, dizuvoz::Fault::Short}) {
+        emulator->clearLog();
+        emulator->setFault(fault);
+        start(timing);
+        ASSERT_TRUE(emulator->waitForCommands(3, 10s));
+        EXPECT_EQ(host.replyCount(), 0u);
+        EXPECT_GE(worker->TimeOuts.load(), 2);
+        emulator->setFault(dizuvoz::Fault::None);
+        ASSERT_TRUE(serveUntil([&] { return host.replyCount() >= 2; }));
+        stop();
+        // The purge before each request keeps later replies aligned.
+        std::lock_guard<std::mutex> l(host.lock);
+        const auto commands = emulator->commands();
+        const SweepSnapshot& last = host.replies.back();
+        EXPECT_EQ(std::string(last.Reply.begin(), last.Reply.end()), emulator->replyFor(commands.back()));
+        host.replies.clear();
+    }
+}
+
+TEST_F(SweepWorkerTest, ExtraBytesDoNotShiftTheNextReply) {
+    emulator->setFault(dizuvoz::Fault::Long);
+    host.SetStepCount(50);
+    start();
+    ASSERT_TRUE(serveUntil([&] { return host.replyCount() >= 3; }));
+    stop();
+    std::lock_guard<std::mutex> l(host.lock);
+    const auto commands = emulator->commands();
+    for (std::size_t k = 0; k < host.replies.size(); ++k) {
+        const SweepSnapshot& s = host.replies[k];
+        EXPECT_EQ(std::string(s.Reply.begin(), s.Reply.end()), emulator->replyFor(commands[k])) << k;
+    }
+}
+
+TEST_F(SweepWorkerTest, StopReturnsPromptlyWithoutReplyAndDuringStartUp) {
+    emulator->setFault(dizuvoz::Fault::Silent);
+    start();
+    ASSERT_TRUE(emulator->waitForCommands(1, 10s));
+    EXPECT_LT(stop(), 1s);
+    start();   // stopped at once, still in its start-up
+    EXPECT_LT(stop(), 1s);
+    EXPECT_EQ(host.failureCount(), 0u);
+}
+
+TEST_F(SweepWorkerTest, APortThatCannotBeOpenedIsReportedAndEndsTheWorker) {
+    worker = std::make_unique<TComThread>(host, 100, 30000, 500, 12, handOver);
+    worker->Resume();
+    ASSERT_TRUE(serveUntil([&] { return worker->Finished(); }));
+    EXPECT_LT(stop(), 1s);
+    ASSERT_EQ(host.failureCount(), 1u);
+    EXPECT_EQ(host.failures[0].rfind("Cannot open port 'COM12'", 0), 0u) << host.failures[0];
+    EXPECT_EQ(emulator->received(), "");
+}
+
+// Device loss and floods need a peer that misbehaves at the byte level.
+TEST(SweepWorkerRawPeer, RemovingTheDeviceEndsTheWorkerAndReportsIt) {
+    MainThreadHandOver handOver;
+    platform::PseudoTerminal pty;
+    SetPortPathResolver([&](int) { return pty.slavePath(); });
+    Host host;
+    TComThread worker(host, 100, 30000, 500, 3, handOver);
+    worker.Resume();
+    ASSERT_FALSE(pty.readSome(10s).empty());   // the first request
+    pty.closeMaster();
+    ASSERT_TRUE(handOver.serveUntil([&] { return worker.Finished(); }, deadline()));
+    worker.StopAndWait();
+    ASSERT_EQ(host.failureCount(), 1u);
+    EXPECT_NE(host.failures[0].find("Connection lost"), std::string::npos) << host.failures[0];
+    SetPortPathResolver(nullptr);
+}
+
+TEST(SweepWorkerRawPeer, StopUnderAByteFloodReturnsPromptly) {
+    MainThreadHandOver handOver;
+    platform::PseudoTerminal pty;
+    SetPortPathResolver([&](int) { return pty.slavePath(); });
+    Host host;
+    host.SetStepCount(4000);
+    std::atomic<bool> flooding{true};
+    std::thread flood([&] {
+        const std::string junk(4096, '\x33');
+        while (flooding) {
+            try {
+                pty.writeAll(junk, 100ms);
+            } catch (...) {
+            }
+        }
+    });
+    TComThread worker(host, 100, 30000, 4000, 3, handOver);
+    worker.Resume();
+    ASSERT_TRUE(handOver.serveUntil([&] { return host.replyCount() >= 2; }, deadline()));
+    const auto t0 = std::chrono::steady_clock::now();
+    worker.StopAndWait();
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, 1s);
+    flooding = false;
+    flood.join();
+    SetPortPathResolver(nullptr);
+}
+
+}  // namespace
