@@ -5,26 +5,56 @@
 //  - writing one key keeps every other line of the file as it was;
 //  - saved atomically (written beside, then renamed), so a failed save keeps the old file.
 // Reading caps the file at 4 MiB; a larger or unreadable file reads as empty.
+//
+// Syntax: "[name]" opens a section (blanks around it allowed, text after "]" ignored);
+// "key=value" lines belong to the section above; the value is the text after the first
+// "=", without surrounding blanks (quotes are kept), at most kMaxValueLength characters.
+// Lines starting with ";" or "#", lines without "=", and keys before the first section
+// are kept but never match. Of repeated sections or keys, the first one counts.
+// Bytes are passed through unchanged (the files use the system's 8-bit code page);
+// a UTF-8 byte-order mark on the first line is kept and ignored. Both LF and CR LF line
+// ends are read; a save keeps the file's own line end (new files get LF).
+//
+// Writing: an existing key keeps its line position and spelling and gets the new value;
+// a new key goes after the last non-blank line of its section; a new section is appended
+// at the end. Line breaks inside a value are written as blanks (they would otherwise
+// inject lines into the file).
+//
+// The object holds the file as it was when constructed: for the one-key-at-a-time writes
+// of the dialogs, construct, write and save at once. A file that exists but could not be
+// read (too large, no permission) is never overwritten: save() fails.
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace platform {
 
+// Raised by saveOrThrow(); the text is "Impossible d'écrire dans " + path (UTF-8).
+class IniError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 class IniFile {
 public:
+    static constexpr std::size_t kMaxFileBytes = 4u << 20;
+    static constexpr std::size_t kMaxValueLength = 2047;
+
     explicit IniFile(std::string path);   // loads at once if the file exists
 
     const std::string& path() const { return m_path; }
     bool existed() const { return m_existed; }
+    bool readFailed() const { return m_readFailed; }   // existed but could not be read
 
     std::string readString(const std::string& section, const std::string& key,
                            const std::string& defaultValue) const;
-    // Decimal, or hexadecimal with "0x" or "$"; the default when missing or not an integer.
+    // Decimal, or hexadecimal with "0x" or "$" (optionally after a sign); the default when
+    // missing, not an integer or beyond the range of long long.
     long long readInteger(const std::string& section, const std::string& key, long long defaultValue) const;
     bool readBool(const std::string& section, const std::string& key, bool defaultValue) const;  // "0" false, other integers true
     bool hasSection(const std::string& section) const;
     bool hasKey(const std::string& section, const std::string& key) const;
-    std::vector<std::string> sectionNames() const;
+    std::vector<std::string> sectionNames() const;   // in file order, as spelt there
     std::vector<std::string> keyNames(const std::string& section) const;
 
     void writeString(const std::string& section, const std::string& key, const std::string& value);
@@ -33,10 +63,23 @@ public:
 
     // Writes the file atomically; returns false (old file kept) when it cannot.
     bool save() const;
+    // The same, raising IniError naming the file on failure.
+    void saveOrThrow() const;
 
 private:
+    struct Found {
+        std::size_t sectionLine = npos;   // index of the "[...]" line
+        std::size_t sectionEnd = npos;    // one past the last line of the section
+        std::size_t keyLine = npos;
+    };
+    static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+    Found locate(const std::string& section, const std::string& key) const;
+    bool readRaw(const std::string& section, const std::string& key, std::string& value) const;
+
     std::string m_path;
     bool m_existed = false;
+    bool m_readFailed = false;
+    std::string m_lineEnd = "\n";
     std::vector<std::string> m_lines;     // the file as read, edited in place by writes
 };
 

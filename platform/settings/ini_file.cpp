@@ -1,0 +1,325 @@
+#include "platform/settings/ini_file.h"
+
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+
+std::string trim(const std::string& s) {
+    std::size_t b = 0, e = s.size();
+    while (b < e && isBlank(s[b])) ++b;
+    while (e > b && isBlank(s[e - 1])) --e;
+    return s.substr(b, e - b);
+}
+
+bool sameName(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+        if (x != y && !(x < 0x80 && y < 0x80 && std::tolower(x) == std::tolower(y))) return false;
+    }
+    return true;
+}
+
+// The line without a leading UTF-8 byte-order mark.
+std::string withoutBom(const std::string& line) {
+    return line.rfind("\xEF\xBB\xBF", 0) == 0 ? line.substr(3) : line;
+}
+
+// Section name of a "[name]" line, trimmed; false when the line opens no section.
+bool sectionOf(const std::string& rawLine, std::string& name) {
+    std::string line = trim(withoutBom(rawLine));
+    if (line.empty() || line[0] != '[') return false;
+    std::size_t close = line.find(']');
+    if (close == std::string::npos) return false;
+    name = trim(line.substr(1, close - 1));
+    return true;
+}
+
+bool isComment(const std::string& trimmed) { return !trimmed.empty() && (trimmed[0] == ';' || trimmed[0] == '#'); }
+
+// Key and value of a "key=value" line; false for comments and lines without "=".
+bool keyValueOf(const std::string& rawLine, std::string& key, std::string& value) {
+    std::string line = withoutBom(rawLine);
+    std::string t = trim(line);
+    if (t.empty() || isComment(t)) return false;
+    std::size_t eq = line.find('=');
+    if (eq == std::string::npos) return false;
+    key = trim(line.substr(0, eq));
+    if (key.empty()) return false;
+    value = trim(line.substr(eq + 1));
+    return true;
+}
+
+bool parseInteger(const std::string& text, long long& out) {
+    std::string t = trim(text);
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) negative = t[i++] == '-';
+    int base = 10;
+    if (t.compare(i, 2, "0x") == 0 || t.compare(i, 2, "0X") == 0) {
+        base = 16;
+        i += 2;
+    } else if (i < t.size() && t[i] == '$') {
+        base = 16;
+        i += 1;
+    }
+    if (i >= t.size()) return false;
+    unsigned long long magnitude = 0;
+    for (; i < t.size(); ++i) {
+        char c = t[i];
+        int digit;
+        if (c >= '0' && c <= '9') digit = c - '0';
+        else if (base == 16 && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+        else if (base == 16 && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+        else return false;
+        if (magnitude > (ULLONG_MAX - static_cast<unsigned>(digit)) / static_cast<unsigned>(base)) return false;
+        magnitude = magnitude * static_cast<unsigned>(base) + static_cast<unsigned>(digit);
+    }
+    const unsigned long long limit = negative ? static_cast<unsigned long long>(LLONG_MAX) + 1 : LLONG_MAX;
+    if (magnitude > limit) return false;
+    out = negative ? static_cast<long long>(0 - magnitude) : static_cast<long long>(magnitude);
+    return true;
+}
+
+std::string oneLine(const std::string& value) {
+    std::string v = value;
+    for (char& c : v)
+        if (c == '\r' || c == '\n') c = ' ';
+    return v;
+}
+
+bool writeAllTo(int fd, const std::string& data) {
+    std::size_t done = 0;
+    while (done < data.size()) {
+        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+IniFile::IniFile(std::string path) : m_path(std::move(path)) {
+    struct stat st {};
+    if (::stat(m_path.c_str(), &st) != 0) return;
+    m_existed = true;
+    if (!S_ISREG(st.st_mode) || static_cast<unsigned long long>(st.st_size) > kMaxFileBytes) {
+        m_readFailed = true;
+        return;
+    }
+    int fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        m_readFailed = true;
+        return;
+    }
+    std::string data;
+    char buf[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            m_readFailed = true;
+            break;
+        }
+        if (n == 0) break;
+        data.append(buf, static_cast<std::size_t>(n));
+        if (data.size() > kMaxFileBytes) {
+            m_readFailed = true;  // grew while we read
+            break;
+        }
+    }
+    ::close(fd);
+    if (m_readFailed) return;
+
+    std::size_t firstLf = data.find('\n');
+    if (firstLf != std::string::npos && firstLf > 0 && data[firstLf - 1] == '\r') m_lineEnd = "\r\n";
+    std::size_t start = 0;
+    while (start < data.size()) {
+        std::size_t lf = data.find('\n', start);
+        std::size_t end = lf == std::string::npos ? data.size() : lf;
+        std::size_t cut = (end > start && data[end - 1] == '\r') ? end - 1 : end;
+        m_lines.push_back(data.substr(start, cut - start));
+        start = end + 1;
+    }
+}
+
+IniFile::Found IniFile::locate(const std::string& section, const std::string& key) const {
+    Found f;
+    const std::string wantSection = trim(section), wantKey = trim(key);
+    for (std::size_t i = 0; i < m_lines.size(); ++i) {
+        std::string name;
+        if (!sectionOf(m_lines[i], name)) continue;
+        if (f.sectionLine != npos) {
+            f.sectionEnd = i;
+            break;
+        }
+        if (sameName(name, wantSection)) f.sectionLine = i;
+    }
+    if (f.sectionLine == npos) return f;
+    if (f.sectionEnd == npos) f.sectionEnd = m_lines.size();
+    if (wantKey.empty()) return f;
+    for (std::size_t i = f.sectionLine + 1; i < f.sectionEnd; ++i) {
+        std::string k, v;
+        if (keyValueOf(m_lines[i], k, v) && sameName(k, wantKey)) {
+            f.keyLine = i;
+            break;
+        }
+    }
+    return f;
+}
+
+bool IniFile::readRaw(const std::string& section, const std::string& key, std::string& value) const {
+    Found f = locate(section, key);
+    if (f.keyLine == npos) return false;
+    std::string k;
+    keyValueOf(m_lines[f.keyLine], k, value);
+    if (value.size() > kMaxValueLength) value.resize(kMaxValueLength);
+    return true;
+}
+
+std::string IniFile::readString(const std::string& section, const std::string& key,
+                                const std::string& defaultValue) const {
+    std::string value;
+    return readRaw(section, key, value) ? value : defaultValue;
+}
+
+long long IniFile::readInteger(const std::string& section, const std::string& key, long long defaultValue) const {
+    std::string text;
+    long long value = 0;
+    if (readRaw(section, key, text) && parseInteger(text, value)) return value;
+    return defaultValue;
+}
+
+bool IniFile::readBool(const std::string& section, const std::string& key, bool defaultValue) const {
+    return readInteger(section, key, defaultValue ? 1 : 0) != 0;
+}
+
+bool IniFile::hasSection(const std::string& section) const { return locate(section, {}).sectionLine != npos; }
+
+bool IniFile::hasKey(const std::string& section, const std::string& key) const {
+    return !trim(key).empty() && locate(section, key).keyLine != npos;
+}
+
+std::vector<std::string> IniFile::sectionNames() const {
+    std::vector<std::string> names;
+    for (const auto& line : m_lines) {
+        std::string name;
+        if (!sectionOf(line, name)) continue;
+        bool known = false;
+        for (const auto& n : names) known = known || sameName(n, name);
+        if (!known) names.push_back(name);
+    }
+    return names;
+}
+
+std::vector<std::string> IniFile::keyNames(const std::string& section) const {
+    std::vector<std::string> names;
+    Found f = locate(section, {});
+    if (f.sectionLine == npos) return names;
+    for (std::size_t i = f.sectionLine + 1; i < f.sectionEnd; ++i) {
+        std::string k, v;
+        if (!keyValueOf(m_lines[i], k, v)) continue;
+        bool known = false;
+        for (const auto& n : names) known = known || sameName(n, k);
+        if (!known) names.push_back(k);
+    }
+    return names;
+}
+
+void IniFile::writeString(const std::string& section, const std::string& key, const std::string& value) {
+    const std::string sectionName = trim(section), keyName = trim(key);
+    if (keyName.empty()) return;
+    const std::string newValue = oneLine(value);
+    Found f = locate(sectionName, keyName);
+    if (f.keyLine != npos) {
+        std::string& line = m_lines[f.keyLine];
+        line = line.substr(0, line.find('=') + 1) + newValue;
+        return;
+    }
+    if (f.sectionLine != npos) {
+        std::size_t at = f.sectionEnd;
+        while (at > f.sectionLine + 1 && trim(m_lines[at - 1]).empty()) --at;
+        m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(at), keyName + "=" + newValue);
+        return;
+    }
+    if (!m_lines.empty() && !trim(withoutBom(m_lines.back())).empty()) m_lines.emplace_back();
+    m_lines.push_back("[" + sectionName + "]");
+    m_lines.push_back(keyName + "=" + newValue);
+}
+
+void IniFile::writeInteger(const std::string& section, const std::string& key, long long value) {
+    writeString(section, key, std::to_string(value));
+}
+
+void IniFile::writeBool(const std::string& section, const std::string& key, bool value) {
+    writeString(section, key, value ? "1" : "0");
+}
+
+bool IniFile::save() const {
+    if (m_readFailed) return false;
+    // Write beside the real file, so that a symlinked settings file stays a symlink.
+    std::string target = m_path;
+    char resolved[PATH_MAX];
+    struct stat linkSt {};
+    if (::lstat(m_path.c_str(), &linkSt) == 0 && S_ISLNK(linkSt.st_mode) &&
+        ::realpath(m_path.c_str(), resolved) != nullptr)
+        target = resolved;
+
+    mode_t mode = 0644;
+    struct stat st {};
+    bool exists = ::stat(target.c_str(), &st) == 0;
+    if (exists) mode = st.st_mode & 07777;
+
+    std::string temp = target + ".XXXXXX";
+    std::vector<char> name(temp.begin(), temp.end());
+    name.push_back('\0');
+    int fd = ::mkstemp(name.data());
+    if (fd < 0) return false;
+    temp = name.data();
+
+    std::string data;
+    for (const auto& line : m_lines) data += line + m_lineEnd;
+    bool ok = writeAllTo(fd, data) && ::fsync(fd) == 0;
+    if (ok) {
+        if (exists) {
+            ok = ::fchmod(fd, mode) == 0;
+        } else {
+            mode_t mask = ::umask(0);
+            ::umask(mask);
+            ok = ::fchmod(fd, 0666 & ~mask) == 0;
+        }
+    }
+    ok = (::close(fd) == 0) && ok;
+    if (ok) ok = ::rename(temp.c_str(), target.c_str()) == 0;
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    std::size_t slash = target.rfind('/');
+    std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
+    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    return true;
+}
+
+void IniFile::saveOrThrow() const {
+    if (!save()) throw IniError("Impossible d'\xC3\xA9" "crire dans " + m_path);
+}
+
+}  // namespace platform

@@ -1,0 +1,263 @@
+#include "platform/settings/ini_file.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <dirent.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using platform::IniError;
+using platform::IniFile;
+
+namespace {
+
+class IniFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/ini_XXXXXX";
+        ASSERT_NE(::mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+        file = dir + "/Divo_dizuVOZ.ini";
+    }
+    void TearDown() override {
+        std::string cmd = "rm -rf '" + dir + "'";
+        ASSERT_EQ(std::system(cmd.c_str()), 0);
+    }
+    void put(const std::string& text, const std::string& path = {}) {
+        std::ofstream(path.empty() ? file : path, std::ios::binary) << text;
+    }
+    std::string get(const std::string& path = {}) const {
+        std::ifstream in(path.empty() ? file : path, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    std::vector<std::string> dirEntries() const {
+        std::vector<std::string> names;
+        DIR* d = ::opendir(dir.c_str());
+        while (dirent* e = ::readdir(d))
+            if (e->d_name[0] != '.') names.push_back(e->d_name);
+        ::closedir(d);
+        return names;
+    }
+    std::string dir, file;
+};
+
+const char* const kSample =
+    "; written by hand\r\n"
+    "[ Configure ]\r\n"
+    "  ComPort = 3  \r\n"
+    "form left=12\r\n"
+    "Language=English.lng\r\n"
+    "Empty=\r\n"
+    "Quoted=\"a b\"\r\n"
+    "Equation=a=b\r\n"
+    "not a key line\r\n"
+    "\r\n"
+    "[trace]\r\n"
+    "50ohms=1\r\n"
+    "[CONFIGURE]\r\n"
+    "ComPort=9\r\n"
+    "Late=1\r\n";
+
+}  // namespace
+
+TEST_F(IniFileTest, ReadsWithProfileMatching) {
+    put(kSample);
+    IniFile ini(file);
+    EXPECT_TRUE(ini.existed());
+    EXPECT_FALSE(ini.readFailed());
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* expected;
+    } cases[] = {
+        {"Configure", "ComPort", "3"},        // first of repeated sections counts
+        {"configure", "COMPORT", "3"},
+        {" Configure ", " Form Left ", "12"},
+        {"CONFIGURE", "language", "English.lng"},
+        {"Configure", "Empty", ""},           // present and empty is not the default
+        {"Configure", "Quoted", "\"a b\""},
+        {"Configure", "Equation", "a=b"},
+        {"Configure", "not a key line", "(default)"},
+        {"Configure", "Late", "(default)"},   // lives in the repeated section only
+        {"Trace", "50OHMS", "1"},
+        {"Trace", "ComPort", "(default)"},
+        {"Missing", "ComPort", "(default)"},
+        {"Configure", "", "(default)"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ini.readString(c.section, c.key, "(default)"), c.expected) << c.section << "/" << c.key;
+    EXPECT_TRUE(ini.hasSection("TRACE"));
+    EXPECT_FALSE(ini.hasSection("Serial Devices"));
+    EXPECT_TRUE(ini.hasKey("configure", "empty"));
+    EXPECT_FALSE(ini.hasKey("configure", "late"));
+    EXPECT_EQ(ini.sectionNames(), (std::vector<std::string>{"Configure", "trace"}));
+    EXPECT_EQ(ini.keyNames("CONFIGURE"),
+              (std::vector<std::string>{"ComPort", "form left", "Language", "Empty", "Quoted", "Equation"}));
+}
+
+TEST_F(IniFileTest, IntegersBooleansAndHex) {
+    struct Case {
+        const char* text;
+        long long expected;  // 777 = the default
+    } cases[] = {
+        {"42", 42}, {" -7 ", -7}, {"+5", 5}, {"0x1F", 31}, {"0X00ff00", 65280}, {"$FF", 255}, {"-$10", -16},
+        {"0x00FF00", 65280}, {"9223372036854775807", LLONG_MAX}, {"-9223372036854775808", LLONG_MIN},
+        {"9223372036854775808", 777}, {"0x10000000000000000", 777}, {"12abc", 777}, {"", 777},
+        {"0x", 777}, {"$", 777}, {"1.5", 777}, {"lime", 777}, {"- 3", 777}, {"$-3", 777},
+    };
+    for (const auto& c : cases) {
+        put(std::string("[Color SCR]\nSwr=") + c.text + "\n");
+        IniFile ini(file);
+        EXPECT_EQ(ini.readInteger("color scr", "swr", 777), c.expected) << c.text;
+    }
+    put("[Trace]\nzero=0\ntwo=2\nminus=-1\nword=yes\n");
+    IniFile ini(file);
+    EXPECT_FALSE(ini.readBool("Trace", "zero", true));
+    EXPECT_TRUE(ini.readBool("Trace", "two", false));
+    EXPECT_TRUE(ini.readBool("Trace", "minus", false));
+    EXPECT_TRUE(ini.readBool("Trace", "word", true));
+    EXPECT_FALSE(ini.readBool("Trace", "word", false));
+    EXPECT_TRUE(ini.readBool("Trace", "missing", true));
+}
+
+TEST_F(IniFileTest, MissingFileGivesDefaultsAndSaveCreatesIt) {
+    IniFile ini(file);
+    EXPECT_FALSE(ini.existed());
+    EXPECT_EQ(ini.readInteger("Configure", "ComPort", 0), 0);
+    EXPECT_EQ(ini.readString("Configure", "Language", "English.lng"), "English.lng");
+    ini.writeString("Divo DizuVOZ", "Version", "2008");
+    ini.writeBool("Trace", "50ohms", true);
+    ini.writeInteger("Configure", "Form Left", -1);
+    ASSERT_TRUE(ini.save());
+    EXPECT_EQ(get(), "[Divo DizuVOZ]\nVersion=2008\n\n[Trace]\n50ohms=1\n\n[Configure]\nForm Left=-1\n");
+    IniFile again(file);
+    EXPECT_EQ(again.readInteger("configure", "form left", 0), -1);
+    EXPECT_EQ(dirEntries().size(), 1u);  // no temporary file left behind
+}
+
+TEST_F(IniFileTest, WritingOneKeyKeepsEveryOtherLine) {
+    put(kSample);
+    IniFile ini(file);
+    ini.writeInteger("CONFIGURE", "comport", 5);          // existing key: same line, same spelling
+    ini.writeString("Trace", "Vertical", "0");            // new key at the end of its section
+    ini.writeString("Configure", "Language", "Deutsch.lng");
+    ini.writeString("Serial Devices", "COM3", "/dev/ttyUSB0");  // new section at the end
+    ASSERT_TRUE(ini.save());
+    EXPECT_EQ(get(),
+              "; written by hand\r\n"
+              "[ Configure ]\r\n"
+              "  ComPort =5\r\n"
+              "form left=12\r\n"
+              "Language=Deutsch.lng\r\n"
+              "Empty=\r\n"
+              "Quoted=\"a b\"\r\n"
+              "Equation=a=b\r\n"
+              "not a key line\r\n"
+              "\r\n"
+              "[trace]\r\n"
+              "50ohms=1\r\n"
+              "Vertical=0\r\n"
+              "[CONFIGURE]\r\n"
+              "ComPort=9\r\n"
+              "Late=1\r\n"
+              "\r\n"
+              "[Serial Devices]\r\n"
+              "COM3=/dev/ttyUSB0\r\n");
+}
+
+TEST_F(IniFileTest, NewKeyGoesBeforeTheBlankLinesThatCloseItsSection) {
+    put("\xEF\xBB\xBF[Configure]\nComPort=1\n\n\n[Trace]\n50ohms=1\n");
+    IniFile ini(file);
+    EXPECT_EQ(ini.readInteger("configure", "comport", 0), 1);  // byte-order mark ignored
+    ini.writeString("Configure", "VNA1", "0");
+    ASSERT_TRUE(ini.save());
+    EXPECT_EQ(get(), "\xEF\xBB\xBF[Configure]\nComPort=1\nVNA1=0\n\n\n[Trace]\n50ohms=1\n");
+}
+
+TEST_F(IniFileTest, LineBreaksInAValueCannotInjectLines) {
+    IniFile ini(file);
+    ini.writeString("Configure", "Language", "x.lng\r\n[Configure]\nComPort=99");
+    ASSERT_TRUE(ini.save());
+    IniFile again(file);
+    EXPECT_EQ(again.readString("Configure", "Language", ""), "x.lng  [Configure] ComPort=99");
+    EXPECT_EQ(again.readInteger("Configure", "ComPort", 0), 0);
+    EXPECT_EQ(again.sectionNames().size(), 1u);
+}
+
+TEST_F(IniFileTest, LongValuesAreCutOnReading) {
+    put("[Main]\nFile=" + std::string(3000, 'x') + "\n");
+    IniFile ini(file);
+    EXPECT_EQ(ini.readString("Main", "File", "").size(), IniFile::kMaxValueLength);
+}
+
+TEST_F(IniFileTest, FailedSaveKeepsTheOldFile) {
+    const std::string old = "[Configure]\nComPort=3\n";
+    put(old);
+    IniFile ini(file);
+    ini.writeString("Configure", "Padding", std::string(4000, 'p'));
+
+    // A file-size limit makes the write of the new content fail half-way.
+    struct rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 1000;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    bool saved_ok = ini.save();
+    std::string thrown;
+    try {
+        ini.saveOrThrow();
+    } catch (const IniError& e) {
+        thrown = e.what();
+    }
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+
+    EXPECT_FALSE(saved_ok);
+    EXPECT_EQ(thrown, "Impossible d'\xC3\xA9" "crire dans " + file);
+    EXPECT_EQ(get(), old);
+    EXPECT_EQ(dirEntries(), (std::vector<std::string>{"Divo_dizuVOZ.ini"}));
+
+    IniFile nowhere(dir + "/missing-folder/x.ini");
+    nowhere.writeString("A", "b", "c");
+    EXPECT_FALSE(nowhere.save());
+}
+
+TEST_F(IniFileTest, UnreadableFileIsNeverOverwritten) {
+    std::string big = "[Configure]\nComPort=3\n" + std::string(IniFile::kMaxFileBytes, ';') + "\n";
+    put(big);
+    IniFile ini(file);
+    EXPECT_TRUE(ini.existed());
+    EXPECT_TRUE(ini.readFailed());
+    EXPECT_EQ(ini.readInteger("Configure", "ComPort", 0), 0);  // reads as empty
+    ini.writeInteger("Configure", "ComPort", 4);
+    EXPECT_FALSE(ini.save());
+    EXPECT_EQ(get().size(), big.size());
+}
+
+TEST_F(IniFileTest, SymlinkedFileStaysASymlinkAndModeIsKept) {
+    std::string real = dir + "/real.ini";
+    put("[A]\nx=1\n", real);
+    ASSERT_EQ(::chmod(real.c_str(), 0600), 0);
+    ASSERT_EQ(::symlink(real.c_str(), file.c_str()), 0);
+    IniFile ini(file);
+    ini.writeString("A", "x", "2");
+    ASSERT_TRUE(ini.save());
+    struct stat st {};
+    ASSERT_EQ(::lstat(file.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    ASSERT_EQ(::stat(real.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(get(real), "[A]\nx=2\n");
+}
