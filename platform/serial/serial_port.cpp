@@ -14,7 +14,7 @@
 namespace platform {
 namespace {
 
-speed_t speedConstant(int baudRate) {
+speed_t speedConstantFor(int baudRate) {
     switch (baudRate) {
     case 50: return B50;
     case 75: return B75;
@@ -115,7 +115,7 @@ void SerialPort::open(const std::string& devicePath, const SerialSettings& setti
 }
 
 void SerialPort::applySettings() {
-    speed_t speed = speedConstant(m_settings.baudRate);
+    speed_t speed = speedConstantFor(m_settings.baudRate);
     if (speed == B0) fail("Cannot set " + std::to_string(m_settings.baudRate) + " bit/s on", EINVAL);
     termios tio{};
     if (::tcgetattr(m_fd, &tio) != 0) fail("Cannot configure", errno);
@@ -247,6 +247,11 @@ void SerialPort::drainTransmit() {
     if (m_fd < 0) return;
     while (::tcdrain(m_fd) != 0 && errno == EINTR) {
     }
+}
+
+unsigned int termiosSpeed(int baudRate) {
+    static_assert(sizeof(speed_t) <= sizeof(unsigned int), "speed_t fits");
+    return static_cast<unsigned int>(speedConstantFor(baudRate));
 }
 
 bool portExistsAndIsFree(const std::string& devicePath) {

@@ -86,6 +86,10 @@ private:
     bool m_lost = false;
 };
 
+// The termios speed constant (B9600, B115200, ...) for a rate in bit/s; B0 (0) when the
+// rate has no constant. For code that sets up its own terminal descriptor.
+unsigned int termiosSpeed(int baudRate);
+
 // Whether path names a terminal device that exists and that nobody holds exclusively:
 // opens it with O_NOCTTY|O_NONBLOCK, checks isatty, takes and drops the lock.
 bool portExistsAndIsFree(const std::string& devicePath);

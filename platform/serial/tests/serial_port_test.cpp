@@ -249,3 +249,9 @@ TEST(PseudoTerminalTest, WithoutAHeldSlaveTheMasterWaitsForTheNextOpener) {
     port.write("2");
     EXPECT_EQ(readFromMaster(pty, 1), "2");
 }
+
+TEST(SerialPortErrors, SpeedConstants) {
+    EXPECT_EQ(platform::termiosSpeed(115200), static_cast<unsigned>(B115200));
+    EXPECT_EQ(platform::termiosSpeed(9600), static_cast<unsigned>(B9600));
+    EXPECT_EQ(platform::termiosSpeed(12345), static_cast<unsigned>(B0));
+}
