@@ -1,0 +1,143 @@
+#include "emulator.h"
+
+#include "analyser/core/compute_measures.h"
+#include "platform/serial/serial_port.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <thread>
+
+namespace dizuvoz {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(CommandParser, GroupsFourLinesIntoACommand) {
+    CommandParser parser;
+    auto events = parser.feed("0\r-857928\r10");
+    ASSERT_TRUE(events.empty());
+    events = parser.feed("02\r1931680\r1\r10\r");
+    ASSERT_EQ(events.size(), 1u);
+    ASSERT_TRUE(events[0].command);
+    EXPECT_EQ(events[0].command->text(), "0 -857928 1002 1931680");
+    events = parser.feed("1\r0\r");   // completes "1 10 1 0"
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].command->text(), "1 10 1 0");
+}
+
+TEST(CommandParser, BadLineStartsAfresh) {
+    CommandParser parser;
+    const auto events = parser.feed("0\r+5\r0\r10\r1\r0\r");
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_FALSE(events[0].command);
+    EXPECT_EQ(events[0].badLine, "+5");
+    ASSERT_TRUE(events[1].command);
+    EXPECT_EQ(events[1].command->text(), "0 10 1 0");
+}
+
+// Runs the analyser's arithmetic over the emulator's reply to a sweep of 1..180 MHz.
+std::unique_ptr<analyser::Variables> measure(Load load, bool transmission = false) {
+    EmulatorOptions options;
+    options.model.load = load;
+    Emulator emulator(options);
+    auto v = std::make_unique<analyser::Variables>();
+    v->Samples = 500;
+    v->FStartHz = 1000000;
+    v->StepHz = 358000;
+    v->TransmissionMode = transmission;
+    const Command command{transmission ? 1 : 0, 10737523, 501, 3844033};
+    const std::string reply = emulator.replyFor(command);
+    EXPECT_EQ(reply.size(), 4u * 501);
+    for (int i = 0; i <= 500; ++i) {
+        const auto* b = reinterpret_cast<const unsigned char*>(reply.data()) + 4 * i;
+        v->RawPhase[i] = static_cast<uint16_t>(b[0] + 256 * b[1]);
+        v->RawMag[i] = static_cast<uint16_t>(b[2] + 256 * b[3]);
+    }
+    analyser::ComputeMeasures(*v);
+    return v;
+}
+
+TEST(LoadModel, AnalyserReadsTheModelledLoads) {
+    auto matched = measure(Load::FiftyOhm);
+    EXPECT_LT(matched->SwrRatio[100], 1.03);
+    EXPECT_NEAR(matched->RsOhm[100], 50.0, 1.5);
+
+    auto open = measure(Load::Open);
+    EXPECT_LT(open->LossDb[100], 0.05);
+    EXPECT_GT(open->ZAbsOhm[100], 5000.0);
+
+    auto shorted = measure(Load::Short);
+    EXPECT_LT(shorted->ZAbsOhm[100], 1.0);
+
+    auto attenuator = measure(Load::Attenuator, true);
+    EXPECT_NEAR(attenuator->LossDb[250], 20.0, 0.06);
+}
+
+TEST(LoadModel, AntennaDipsAtItsResonance) {
+    auto v = measure(Load::Antenna);
+    int best = 0;
+    for (int i = 1; i <= 500; ++i) {
+        if (v->SwrRatio[i] < v->SwrRatio[best]) best = i;
+    }
+    EXPECT_NEAR(v->FreqHz[best], 14.2e6, 358000.0);
+    EXPECT_NEAR(v->SwrRatio[best], 1.2, 0.05);   // 60 ohm on 50 ohm
+    EXPECT_NEAR(v->RsOhm[best], 60.0, 2.0);
+    EXPECT_GT(v->SwrRatio[best + 100], 5.0);
+}
+
+TEST(Emulator, ServesAcrossOpenAndCloseOfThePort) {
+    Emulator emulator(EmulatorOptions{});
+    for (int round = 0; round < 3; ++round) {
+        platform::SerialPort port;
+        port.open(emulator.slavePath(), platform::SerialSettings{}, "COM9");
+        port.write("0\r10737523\r5\r3844033\r");
+        const auto deadline = std::chrono::steady_clock::now() + 5s;
+        std::string reply;
+        while (reply.size() < 20 && std::chrono::steady_clock::now() < deadline) {
+            reply += port.readAll();
+            std::this_thread::sleep_for(1ms);
+        }
+        EXPECT_EQ(reply, emulator.replyFor({0, 10737523, 5, 3844033}));
+        port.close();
+    }
+    ASSERT_TRUE(emulator.waitForCommands(3, 5s));
+    EXPECT_EQ(emulator.commands().size(), 3u);
+    EXPECT_EQ(emulator.received(), "0\r10737523\r5\r3844033\r0\r10737523\r5\r3844033\r0\r10737523\r5\r3844033\r");
+}
+
+TEST(Emulator, FaultsShapeTheReply) {
+    // A one-point command follows the sweep, so the end of the first reply shows in the
+    // stream without waiting for silence.
+    const Command sweep{0, 10737523, 5, 3844033};
+    const Command point{0, 10, 1, 0};
+    struct Case { Fault fault; std::size_t first, second; };
+    const Case cases[] = {{Fault::Short, 19, 3}, {Fault::Long, 28, 12}, {Fault::Garbage, 20, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.fault));
+        EmulatorOptions options;
+        options.fault = c.fault;
+        Emulator emulator(options);
+        platform::SerialPort port;
+        port.open(emulator.slavePath(), platform::SerialSettings{}, "COM9");
+        port.write("0\r10737523\r5\r3844033\r0\r10\r1\r0\r");
+        const std::size_t total = c.first + c.second;
+        const auto deadline = std::chrono::steady_clock::now() + 5s;
+        while (port.bytesWaiting() < total && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(1ms);
+        }
+        const std::string reply = port.readAll();
+        ASSERT_EQ(reply.size(), total);
+        const std::string good = emulator.replyFor(sweep);
+        if (c.fault == Fault::Short) {
+            EXPECT_EQ(reply, good.substr(0, 19) + emulator.replyFor(point).substr(0, 3));
+        } else if (c.fault == Fault::Long) {
+            EXPECT_EQ(reply.substr(0, 20), good);
+        } else {
+            EXPECT_NE(reply.substr(0, 20), good);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace dizuvoz
