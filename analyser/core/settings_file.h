@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/serial/port_catalogue.h"
+#include "platform/settings/ini_file.h"
 #include "platform/text/number_format.h"
 #include "variables.h"
 
@@ -21,6 +22,12 @@ inline constexpr const char* kSettingsFileName = "Divo_dizuVOZ.ini";
 // dir + name, where name is matched against the entries of dir without regard to case
 // (an exact match wins). Without a match: dir + name as given. dir may end in '/' or not.
 std::string resolveFileNoCase(const std::string& dir, const std::string& name);
+
+// Saves an INI file of the working directory. On failure shows "Impossible d'écrire dans "
+// + path through the message hook and returns false, the previous file kept. An existing
+// file that could not be read whole (no permission, not a regular file, too large) is
+// never replaced, since its other lines would be lost.
+bool saveIniReportingErrors(const platform::IniFile& ini);
 
 // What start-up applies to the main window's own controls (the check marks live in the
 // menu items). Values are those of the file or the defaults.
@@ -71,7 +78,7 @@ bool writeDdsFactorSetting(const Variables& v);     // [Configure] "Coeficient D
 
 // The DdsFactor as the settings file holds it: factor x 1e9 in its shortest text, with the
 // locale's decimal separator ("10737523000" for the default).
-std::string ddsFactorText(double ddsFactor);
+std::string ddsFactorText(double ddsFactor, const platform::NumberLocale& loc);
 
 // [Serial Devices]: the COM map of the serial-port catalogue. Keys "COMn" (n 1..255),
 // values device paths; other keys and values that are not absolute paths are ignored.

@@ -1,0 +1,42 @@
+#pragma once
+// Divo_Bands.ini: the predefined band table (rows 1..19 of BandTable; columns start, stop,
+// marker 1, marker 2, each a frequency in MHz kept as text).
+//
+// File: section "Bands", 76 keys: the row's key prefix, a blank, then "Start", "Stop",
+// "M1" or "M2" ("160m Start" .. "Personal 3 M2"). Values are stored and read unchanged.
+// A missing file or key gives the built-in value with the locale's decimal separator.
+#include <string>
+
+#include "variables.h"
+
+namespace analyser {
+
+inline constexpr const char* kBandsFileName = "Divo_Bands.ini";
+inline constexpr int kFirstBandRow = 1;
+inline constexpr int kLastBandRow = 19;
+
+struct BandRowInfo {
+    const char* keyPrefix;       // "160m" .. "Personal 3"
+    const char* label;           // grid label and menu caption: "160 m" .. "Perso. 3"
+    const char* builtIn[BandColumnCount];   // MHz, with a '.' as decimal separator
+};
+
+// Row r (1..19) is kBandRowInfo[r - 1].
+extern const BandRowInfo kBandRowInfo[kLastBandRow];
+// Key suffix of each column: "Start", "Stop", "M1", "M2".
+extern const char* const kBandColumnKeys[BandColumnCount];
+
+// "160m Start" and so on, for row 1..19 and a column.
+std::string bandKey(int row, int column);
+// The built-in text of a cell with the given decimal separator ("1.81" or "1,81").
+std::string builtInBandText(int row, int column, char decimalSeparator);
+
+// Start-up: rows 1..19 of v.BandTable from the band file in v.AppDir. Uses the decimal
+// separator of v.DecimalChar (or the locale's) for the built-in texts.
+void LoadBands(Variables& v);
+
+// Writes all 76 keys from v.BandTable. On failure shows "Impossible d'écrire dans " + path
+// through the message hook and returns false, the previous file kept.
+bool saveBands(const Variables& v);
+
+}  // namespace analyser

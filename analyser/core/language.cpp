@@ -1,0 +1,248 @@
+#include "language.h"
+
+#include <filesystem>
+#include <system_error>
+#include <unistd.h>
+
+#include "message_hook.h"
+#include "platform/settings/ini_file.h"
+#include "settings_file.h"
+
+namespace analyser {
+
+namespace {
+
+constexpr std::size_t kMaxValueChars = 2047;
+
+bool isValidUtf8(const std::string& text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        std::size_t len = 0;
+        if (c < 0x80) len = 1;
+        else if (c >= 0xC2 && c <= 0xDF) len = 2;
+        else if (c >= 0xE0 && c <= 0xEF) len = 3;
+        else if (c >= 0xF0 && c <= 0xF4) len = 4;
+        else return false;
+        if (i + len > text.size()) return false;
+        for (std::size_t k = 1; k < len; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+        i += len;
+    }
+    return true;
+}
+
+void appendUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+// Windows-1252 bytes 0x80..0x9F; the rest of the upper half is Latin-1.
+constexpr char16_t kCp1252High[32] = {
+    0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
+
+std::string toUtf8(const std::string& text) {
+    if (isValidUtf8(text)) return text;
+    std::string out;
+    out.reserve(text.size() * 2);
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        appendUtf8(out, (c >= 0x80 && c < 0xA0) ? char32_t(kCp1252High[c - 0x80]) : char32_t(c));
+    }
+    return out;
+}
+
+bool isPlainFileName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+           name.find('\\') == std::string::npos;
+}
+
+bool isReadableFile(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec) && ::access(path.c_str(), R_OK) == 0;
+}
+
+}  // namespace
+
+const char* const kLangSections[10] = {"Main",         "CFG Bands",   "CALIBRATE",    "Generator",     "CFG Colors",
+                                       "CFG DDS",      "Capture Form", "CFG COMPORT", "Velocity Form", "Common"};
+
+const LangCaptionReading kLangCaptions[kLangCaptionReadings] = {
+    {"Main", "File", "Fichier", "MFichier", false},
+    {"Main", "Open Data .VNA", "Charger Donnees .VNA", "MChargerVna", false},
+    {"Main", "Save Data .VNA", "Sauver Donnees .VNA", "MSauverVna", false},
+    {"Main", "Save .CSV for Zplots", "Sauver .CSV pour Zplots", "MSauverCSV", false},
+    {"Main", "Save to .BMP", "Sauver en .BMP", "MSauverBmp", false},
+    {"Main", "Save to .PNG", "Sauver en .PNG", "MSauverPNG", false},
+    {"Main", "Exit", "Quitter", "MQuitter", false},
+    {"Main", "Modes", "Modes", "MMode", false},
+    {"Main", "Antenna", "Antenne", "MAntenne", false},
+    {"Main", "Cable Loss", "Perte dans le cable", "MPerte", false},
+    {"Main", "Cable Length", "Longueur du cable", "MLongueur", false},
+    {"Main", "Transmission", "Transmission", "MTransmission", false},
+    {"Main", "Generator", "Generateur", "MGenerateur", false},
+    {"Main", "Bands Predefined", "Bandes Predefinis", "MBandespredefinis", false},
+    {"Main", "Frequency Extender", "Multiplicateur de frequence", "MModuleMultiplicateur", false},
+    {"Main", "Disabled", "Inactif", "MultiplicateurNon", false},
+    {"Main", "Trace options", "Tracee optionnels", "MParametres", false},
+    {"Main", "Draw 50 ohms line", "Tracer la ligne 50 ohms ( associe a Z, Rs et XS ).", "MTracer50ohms", false},
+    {"Main", "Draw vertical Frequency lines", "Tracer les lignes verticales \"Frequences\"", "MTracerFrequences", false},
+    {"Main", "Activate M1 to Start", "Activer le Marqueur 1 au demarrage du programme", "MPlacerMarqueur1", false},
+    {"Main", "M1 and M2 Enable by Defaut for Band Pedefined", "Positionner M1 et M2 : Valeurs par defaut des bandes predefinis", "M1m2BandeDef", false},
+    {"Main", "Configure", "Configurations", "MConfigurations", false},
+    {"Main", "Com Port", "Port Serie", "MPortSerie", false},
+    {"Main", "Calibrate DDS", "Calibrer la frequence du DDS", "MCalibrerDDS", false},
+    {"Main", "Calibrate Ref", "Etalonnage Reflection", "MEtalonnageR1", false},
+    {"Main", "Calibrate Tra", "Etalonnage Transmission", "MEtalonnageT1", false},
+    {"Main", "Compensate Bug", "Compenser le bug \"step\" du firmware", "Compenserlebugdufirmware", false},
+    {"Main", "VNA1 + Stand alone Graphic", "VNA 1 + Afficheur graphique autonome \"USB\"", "VNA11", false},
+    {"Main", "Modify Bands Predefined", "Modifier les Bandes Predefinis", "MBandespredefinisS", false},
+    {"Main", "Change colors", "Changer les couleurs", "MCouleurs", false},
+    {"Main", "Language", "Language", "MLanguage", false},
+    {"Main", "Enable Frequancy Extender Menu", "Afficher le Menu \"Multiplicateur de Frequence\"", "EnableFreqExt", false},
+    {"Main", "About", "A propos", "MApropos", false},
+    {"Main", "Frequency", "Frequence", "LabelFrM", false},
+    {"Main", "1 Sweep", "1 Mesure", "BpUneMesure", false},
+    {"Main", "Read", "Lecture", "LabelLecture", false},
+    {"Main", "Frequency", "Frequence", "GroupBoxC", true},
+    {"Main", "of", "De", "LabelfrDe", false},
+    {"Main", "to", "a", "LabelFrA", false},
+    {"Main", "Steps", "Echantillons", "LabelSamples", false},
+    {"Main", "Graphic", "Graphique", "GroupBoxG", true},
+    {"Main", "R.L.", "R.L.", "GroupBoxRL", true},
+    {"Main", "Scale 30dB", "Echelle 30dB", "Echelle30", false},
+    {"Main", "Scale 60dB", "Echelle 60dB", "Echelle60", false},
+    {"Main", "Offset", "Decalage", "LabelDecalage", false},
+    {"Main", "Marker M1", "Marqueur M1", "TraceM1", false},
+    {"Main", "Marker M2", "Marqueur M2", "TraceM2", false},
+    {"Main", "SWR Mini", "SWR Mini.", "TraceMini", false},
+    {"Main", "Visual", "Visuel.", "LabelVisuel", false},
+    {"Main", "Difference M1M2", "Du marqueur 1 a 2 :", "LabelM1aM2", false},
+    {"Main", "Band Width", "Largeur de bande", "LabelBW", false},
+    {"Main", "Find automatically", "Mesure automatique", "BpMesureAuto", false},
+    {"Main", "Meters", "Metres", "LabelMetres", false},
+    {"Main", "Velocity Factor", "Facteur velocite :", "LabelVelocite", false},
+    {"Main", "Meters to Coef", "L(m) -> Velo.", "BpCoefLong", false},
+    {"Main", "Cable Loss dB", "Pertes en dB du cable :", "LabelPerteCable", false},
+    {"Main", "Min.", "Mini", "LabelPerteMini", false},
+    {"Main", "Avg.", "Moyenne", "LabelPerteMoyenne", false},
+    {"Main", "Max.", "Maxi", "LabelPerteMAxi", false},
+};
+
+const LangSlotReading kLangSlotTable[kLangSlotReadings] = {
+    {0, "Common", "Ok", "Ok", ""},
+    {1, "Common", "Cancel", "Annuler", ""},
+    {2, "Main", "Phase", "Phase", ""},
+    {3, "Main", "Legend", "Legende", ""},
+    {4, "Main", "x Sweep", "x Mesures", ""},
+    {5, "Main", "Stop", "Arreter", ""},
+    {6, "Main", "Antenna", "Antenne", ""},
+    {7, "Main", "Loss", "Pertes", ""},
+    {8, "Main", "Length", "Longueur", ""},
+    {9, "Main", "Transmission", "Transmission", ""},
+    {10, "Main", "Open .VNA", "Charger un fichier au format dizuVOZ", ""},
+    {11, "Main", "VNA File", "Fichier dizuVOZ", " (*.dizuVOZ)|*.dizuVOZ"},
+    {12, "Main", "Save .VNA", "Sauver un fichier au format dizuVOZ", ""},
+    {14, "Main", "Save .CSV", "Sauver un fichier au format CSV pour Zplots", ""},
+    {15, "Main", "CSV File", "Fichier Zplots", " (*.CSV)|*.CSV"},
+    {16, "Main", "Save .BMP", "Sauver le graphique en .BMP", ""},
+    {17, "Main", "Img File", "Images Graphique", " (*.BMP)|*.BMP"},
+    {18, "Main", "Save .PNG", "Sauver le graphique en .PNG", ""},
+    {19, "Main", "Img File", "Images Graphique", " (*.PNG)|*.PNG"},
+    {20, "Main", "Print", "Imprimer", ""},
+    {21, "Main", "TitlePrint", "Titre a Inserer", ""},
+    {22, "Main", "PrintSelect", "Selection Imprimante", ""},
+    {23, "CFG Bands", "Title", "Configuration des bandes predefinis (Mhz) :", ""},
+    {24, "CFG Bands", "Bands", "Bande", ""},
+    {25, "CFG Bands", "Plage", "Plage de mesure", ""},
+    {26, "CFG Bands", "Position", "Position par defaut", ""},
+    {27, "CFG Bands", "Help", "Double Click sur la case a modifier.", ""},
+    {28, "CFG Bands", "Begin", "Debut", ""},
+    {29, "CFG Bands", "End", "Fin", ""},
+    {30, "CFG Bands", "Mark 1", "Marqueur 1", ""},
+    {31, "CFG Bands", "Mark 2", "Marqueur 2", ""},
+    {32, "CALIBRATE", "Title1", "Calibration Transmission :", ""},
+    {33, "CALIBRATE", "Make1", "Reliez au plus court DUT et DET,", ""},
+    {34, "CALIBRATE", "Click12", "puis cliquez sur Ok.", ""},
+    {35, "CALIBRATE", "Title2", "Calibration Reflexion :", ""},
+    {36, "CALIBRATE", "Make2", "Retirez toute connection entre DUT et DET,", ""},
+    {37, "CALIBRATE", "Click12", "puis cliquez sur Ok.", ""},
+    {38, "CALIBRATE", "Title3", "Operations Terminees.", ""},
+    {39, "CALIBRATE", "Make3", "Votre DizuVOZ est calibree.", ""},
+    {40, "CALIBRATE", "Click12", "Cliquez sur Ok pour terminer.", ""},
+    {41, "CFG Colors", "Title", "Definition des couleurs :", ""},
+    {42, "CFG Colors", "Curves", "Courbes", ""},
+    {43, "CFG Colors", "The Rest", "Le Reste", ""},
+    {44, "CFG Colors", "Screen", "Ecran", ""},
+    {45, "CFG Colors", "BMP", "BMP", ""},
+    {46, "CFG Colors", "Printer", "Impression", ""},
+    {47, "CFG Colors", "Bottom", "Fond", ""},
+    {48, "CFG Colors", "Frame", "Cadre", ""},
+    {49, "CFG Colors", "Ohms", "Ohms", ""},
+    {50, "CFG Colors", "Mark 1", "Marqueur 1", ""},
+    {51, "CFG Colors", "Mark 2", "Marqueur 2", ""},
+    {52, "CFG Colors", "Swr Mini", "SWR Mini", ""},
+    {53, "CFG Colors", "Click1", "Cliquez sur les couleurs pour en changer.", ""},
+    {54, "CFG DDS", "Title", "Calibrage du DDS :", ""},
+    {55, "CFG DDS", "Frequency", "Frequence", ""},
+    {56, "CFG DDS", "Correction", "Correction", ""},
+    {57, "Generator", "Title", "Generateur", ""},
+    {58, "Generator", "Exit", "Fermer", ""},
+    {59, "Capture Form", "Title Freq", "Frequence en Mhz", ""},
+    {60, "Capture Form", "Title Length", "Longueur du cable en metres.", ""},
+    {61, "CFG COMPORT", "Automatic search", "Recherche Automatique", ""},
+    {62, "CFG COMPORT", "look for current", "Recherche en cours....", ""},
+    {63, "CFG COMPORT", "DizuVOZ ComPort", "Port Serie du DizuVOZ", ""},
+    {64, "CFG COMPORT", "No DizuVOZ", "DizuVOZ introuvable !", ""},
+    {65, "CFG COMPORT", "Filtering", "Filtrage", ""},
+    {66, "Velocity Form", "Title", "Facteurs de Velocitees usuels :", ""},
+    {67, "Velocity Form", "Factor", "Facteur", ""},
+    {68, "Velocity Form", "Notes", "Notes", ""},
+    {69, "Velocity Form", "Click1", "Cliquez sur la case a editer, a modifier, ou correspondant a votre choix.", ""},
+};
+
+std::string languageFilePath(const Variables& v) {
+    const std::string& name = v.LanguageFile.str();
+    if (!isPlainFileName(name)) return {};
+    return resolveFileNoCase(resolveFileNoCase(v.AppDir, kLanguageFolder), name);
+}
+
+std::vector<ControlCaption> LoadLanguage(Variables& v) {
+    const std::string path = languageFilePath(v);
+    const bool found = !path.empty() && isReadableFile(path);
+    if (!found) showMessage(MessageKind::Error, "Language File Not Found !");
+    // Without a usable file every reading takes its built-in text.
+    const platform::IniFile ini(found ? path : std::string());
+
+    auto read = [&](const char* section, const char* key, const char* builtIn) {
+        if (!found) return std::string(builtIn);
+        return ShortText::cut(toUtf8(ini.readString(section, key, builtIn)), kMaxValueChars);
+    };
+
+    std::vector<ControlCaption> captions;
+    captions.reserve(kLangCaptionReadings + 5);
+    for (const auto& reading : kLangCaptions) {
+        const std::string text = read(reading.section, reading.key, reading.builtIn);
+        captions.push_back({reading.control, reading.framed ? " " + text + " : " : text});
+    }
+    for (const auto& reading : kLangSlotTable)
+        v.LangText[reading.slot] = read(reading.section, reading.key, reading.builtIn) + reading.suffix;
+    v.LangText[13] = v.LangText[11];
+
+    captions.push_back({"MImprimer", v.LangText[20]});
+    for (const char* control : {"LabelPhaseM", "TracePhase", "MPhase"}) captions.push_back({control, v.LangText[2]});
+    captions.push_back({"BpMesureBoucle", v.LangText[4]});
+    return captions;
+}
+
+}  // namespace analyser

@@ -1,0 +1,191 @@
+#include "settings_file.h"
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <limits>
+#include <string_view>
+#include <system_error>
+
+#include "message_hook.h"
+#include "platform/settings/ini_file.h"
+
+namespace analyser {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kConfigure = "Configure";
+constexpr const char* kTrace = "Trace";
+constexpr const char* kSerialDevices = "Serial Devices";
+constexpr long long kDefaultDdsCoefficient = 10737523000LL;   // DDS counts per Hz, x 1e9
+constexpr uint32_t kDefaultFMaxHz = 180000000;
+
+bool equalNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        auto lower = [](unsigned char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : char(c); };
+        if (lower(static_cast<unsigned char>(a[i])) != lower(static_cast<unsigned char>(b[i]))) return false;
+    }
+    return true;
+}
+
+std::string withSeparator(const std::string& dir) {
+    if (dir.empty()) return dir;
+    const char last = dir.back();
+    return (last == '/' || last == '\\') ? dir : dir + "/";
+}
+
+std::string settingsPath(const Variables& v) { return resolveFileNoCase(v.AppDir, kSettingsFileName); }
+
+void reportWriteError(const std::string& path) {
+    showMessage(MessageKind::Error, "Impossible d'écrire dans " + path);
+}
+
+template <typename Edit>
+bool editAndSave(const Variables& v, Edit edit) {
+    platform::IniFile ini(settingsPath(v));
+    edit(ini);
+    return saveIniReportingErrors(ini);
+}
+
+const char* flag(bool on) { return on ? "1" : "0"; }
+
+}  // namespace
+
+bool saveIniReportingErrors(const platform::IniFile& ini) {
+    // The INI writer refuses to replace a file it could not read, so its other keys survive.
+    if (!ini.save()) {
+        reportWriteError(ini.path());
+        return false;
+    }
+    return true;
+}
+
+std::string resolveFileNoCase(const std::string& dir, const std::string& name) {
+    const std::string base = withSeparator(dir);
+    std::error_code ec;
+    if (fs::exists(base + name, ec)) return base + name;
+    const fs::path where = dir.empty() ? fs::path(".") : fs::path(base);
+    for (fs::directory_iterator it(where, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string entry = it->path().filename().string();
+        if (equalNoCase(entry, name)) return base + entry;
+    }
+    return base + name;
+}
+
+platform::NumberLocale numberLocaleFor(const Variables& v) {
+    platform::NumberLocale loc = platform::systemNumberLocale();
+    if (v.DecimalChar.size() == 1) {
+        loc.decimalSeparator = v.DecimalChar[0];
+        if (loc.thousandsSeparator == loc.decimalSeparator) loc.thousandsSeparator = loc.decimalSeparator == ',' ? '.' : ',';
+    }
+    return loc;
+}
+
+StartupSettings readStartupSettings(Variables& v) {
+    const platform::IniFile ini(settingsPath(v));
+    StartupSettings s;
+
+    v.LanguageFile = ini.readString(kConfigure, "Language", "English.lng");
+
+    const long long port = ini.readInteger(kConfigure, "ComPort", 0);
+    v.ComNumber = (port >= 0 && port <= 255) ? static_cast<uint8_t>(port) : 0;
+    v.HardwareText = v.ComNumber != 0 ? "( COM" + std::to_string(v.ComNumber) + " :  Hardware )" : "";
+
+    auto toInt = [](long long value) {
+        if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) return -1;
+        return static_cast<int>(value);
+    };
+    s.formLeft = toInt(ini.readInteger(kConfigure, "Form Left", -1));
+    s.formTop = toInt(ini.readInteger(kConfigure, "Form Top", -1));
+
+    long double coefficient = 0;
+    const std::string coefficientText =
+        ini.readString(kConfigure, "Coeficient DDS", std::to_string(kDefaultDdsCoefficient));
+    if (!platform::parseNumber(coefficientText, coefficient, numberLocaleFor(v)) || !std::isfinite(coefficient) ||
+        coefficient <= 0)
+        coefficient = kDefaultDdsCoefficient;
+    v.DdsFactor = static_cast<double>(coefficient / 1e9L);
+
+    s.compensateStepBug = ini.readString(kConfigure, "Compensate firmware Step Bug", "1") != "0";
+    const std::string extender = ini.readString(kConfigure, "Enable Frequency Extender Menu", "0");
+    s.enableFreqExtChecked = extender == "1";
+    s.extenderMenuVisible = extender != "0";
+    s.phaseMenuVisible = ini.readString(kConfigure, "Orvane", "") == "OUI";
+
+    const long long fmax = ini.readInteger(kConfigure, "DDS Hz", kDefaultFMaxHz);
+    v.FMaxHz = (fmax > static_cast<long long>(v.FMinHz) && fmax <= std::numeric_limits<uint32_t>::max())
+                   ? static_cast<uint32_t>(fmax)
+                   : kDefaultFMaxHz;
+
+    v.Vna1Mode = ini.readBool(kConfigure, "VNA1", false);
+    if (v.Vna1Mode) {
+        v.FMinHz = 1000000;
+        v.FMaxHz = 65000000;
+    }
+
+    s.trace50ohms = ini.readString(kTrace, "50ohms", "0") == "1";
+    s.traceVertical = ini.readString(kTrace, "Vertical", "1") == "1";
+    s.startM1 = ini.readString(kTrace, "Start M1", "0") == "1";
+    s.m1m2BandsPredef = ini.readString(kTrace, "M1 M2 Bands Predef", "0") == "1";
+    return s;
+}
+
+bool writeCloseSettings(const Variables& v, const CloseSettings& s) {
+    return editAndSave(v, [&](platform::IniFile& ini) {
+        ini.writeString("Divo DizuVOZ", "Version", "2008");
+        ini.writeInteger(kConfigure, "Form Left", s.formLeft);
+        ini.writeInteger(kConfigure, "Form Top", s.formTop);
+        ini.writeString(kConfigure, "Compensate firmware Step Bug", flag(s.compensateStepBug));
+        ini.writeString(kConfigure, "Enable Frequency Extender Menu", flag(s.enableFreqExtChecked));
+        ini.writeString(kConfigure, "VNA1", flag(v.Vna1Mode));
+        ini.writeString(kTrace, "50ohms", flag(s.trace50ohms));
+        ini.writeString(kTrace, "Vertical", flag(s.traceVertical));
+        ini.writeString(kTrace, "Start M1", flag(s.startM1));
+        ini.writeString(kTrace, "M1 M2 Bands Predef", flag(s.m1m2BandsPredef));
+    });
+}
+
+bool writeLanguageSetting(const Variables& v) {
+    return editAndSave(v, [&](platform::IniFile& ini) { ini.writeString(kConfigure, "Language", v.LanguageFile.str()); });
+}
+
+bool writeComPortSetting(const Variables& v) {
+    return editAndSave(v, [&](platform::IniFile& ini) { ini.writeInteger(kConfigure, "ComPort", v.ComNumber); });
+}
+
+std::string ddsFactorText(double ddsFactor, const platform::NumberLocale& loc) {
+    return platform::formatGeneral(static_cast<long double>(ddsFactor) * 1e9L, loc);
+}
+
+bool writeDdsFactorSetting(const Variables& v) {
+    const std::string text = ddsFactorText(v.DdsFactor, numberLocaleFor(v));
+    return editAndSave(v, [&](platform::IniFile& ini) { ini.writeString(kConfigure, "Coeficient DDS", text); });
+}
+
+platform::ComMap readComMap(const Variables& v) {
+    const platform::IniFile ini(settingsPath(v));
+    platform::ComMap map;
+    for (const std::string& key : ini.keyNames(kSerialDevices)) {
+        if (key.size() < 4 || !equalNoCase(key.substr(0, 3), "COM")) continue;
+        const std::string digits = key.substr(3);
+        if (digits.size() > 3 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+        const int number = std::stoi(digits);
+        if (number < 1 || number > 255) continue;
+        const std::string device = ini.readString(kSerialDevices, key, "");
+        if (device.empty() || device[0] != '/') continue;
+        map[number] = device;
+    }
+    return map;
+}
+
+bool writeComMap(const Variables& v, const platform::ComMap& map) {
+    return editAndSave(v, [&](platform::IniFile& ini) {
+        for (const auto& [number, device] : map)
+            if (number >= 1 && number <= 255) ini.writeString(kSerialDevices, "COM" + std::to_string(number), device);
+    });
+}
+
+}  // namespace analyser
