@@ -1,0 +1,77 @@
+#pragma once
+// The analyser's graph: axes, scales, grid, the six curves, frame, frequency scale and
+// legend, drawn into a fresh bitmap on every call.
+//
+// DrawGraph needs a QGuiApplication (fonts). It runs on the window thread; passes may
+// nest (a step run inside a pass may call DrawGraph again), each with its own bitmap.
+#include <QImage>
+
+#include "analyser/core/variables.h"
+#include "analyser/render/graph_canvas.h"
+
+namespace analyser {
+
+// Target of one pass; also the column of Colors it draws with.
+enum class RenderTarget : int { Screen = 0, ImageFile = 1, Printer = 2 };
+
+struct GraphGeometry {
+    RenderTarget Target = RenderTarget::Screen;
+    int BitmapWidth = 0;   // pixels
+    int BitmapHeight = 0;  // pixels
+    int AxisRight = 0;     // x of the plot's right edge
+    int AxisHeight = 0;    // height of every value scale, pixels; plot rows 20 .. AxisHeight + 21
+};
+
+// Target and geometry from SaveImageFlag / PrintFlag (PrintFlag wins were both set) and,
+// for the screen, GraphWidth x GraphHeight.
+GraphGeometry GraphGeometryFor(const Variables& vars);
+
+// Checked states of the main window's controls that the graph follows.
+struct GraphControls {
+    bool TraceSWR = true;
+    bool TraceZ = false;
+    bool TraceRL = true;
+    bool TracePhase = false;
+    bool TraceRs = false;
+    bool TraceXS = false;
+    bool RbEpais = false;            // thick curves; RBfin (thin) otherwise
+    bool Echelle30 = true;           // R.L. scale labels for 30 dB; Echelle60 otherwise
+    bool MTracer50ohms = false;
+    bool MTracerFrequences = true;
+};
+
+// What one pass hands to the steps that run inside it.
+struct GraphPass {
+    Variables& Vars;
+    const GraphControls& Controls;
+    GraphGeometry Geometry;
+    GraphCanvas& Canvas;
+    // Colour of a Colors item in this pass's target column, through the palette.
+    QRgb colour(ColorItem item) const;
+};
+
+// Steps other parts of the program run at fixed points of a pass. Every step does
+// nothing by default.
+class GraphPassSteps {
+public:
+    virtual ~GraphPassSteps() = default;
+    // Printer target only, after the geometry is fixed and before anything is drawn
+    // (title prompt and printer set-up).
+    virtual void printPreparation(Variables&) {}
+    // Before anything is drawn (after the target is chosen).
+    virtual void beforeDrawing(GraphPass&) {}
+    // After the curves, pen width back to 1, before the frame: markers, minimum, memo
+    // line, read-out boxes.
+    virtual void afterCurves(GraphPass&) {}
+};
+
+// Draws one pass and returns its bitmap: Format_RGB32 whose every pixel is a colour of the
+// halftone palette (platform::image::toHalftoneIndexed8 gives the exact 8-bit copy).
+// Screen target: GraphWidth x GraphHeight; image file 1024 x 768; printer 1170 x 826.
+// Writes PointsPerPixel. Showing, saving or printing the bitmap, and clearing the flag
+// that chose the target, are the caller's. A screen smaller than 148 x 41 pixels has no
+// room for the scales: the bitmap is then only filled with the Bottom colour (empty for a
+// size of 0) and PointsPerPixel and the steps are left alone.
+QImage DrawGraph(Variables& vars, const GraphControls& controls, GraphPassSteps* steps = nullptr);
+
+}  // namespace analyser
