@@ -1,0 +1,345 @@
+// Start-up, closing, resizing and drawing of the main window.
+#include "form_vna.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QLockFile>
+#include <QMenu>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include "analyser/core/bands.h"
+#include "analyser/core/colours.h"
+#include "analyser/core/compute_measures.h"
+#include "analyser/core/language.h"
+#include "analyser/core/message_hook.h"
+#include "analyser/core/settings_file.h"
+#include "analyser/render/draw_graph.h"
+#include "led.h"
+#include "platform/text/number_format.h"
+#include "platform/text/rounding.h"
+#include "form_vna_view.h"
+
+using analyser::MessageKind;
+using analyser::showMessage;
+
+namespace analyser::ui {
+
+QString defaultInstanceLockPath() {
+    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (dir.isEmpty()) dir = QDir::tempPath();
+    return dir + "/Divo_dizuVOZ.lock";
+}
+
+}  // namespace analyser::ui
+
+TFormVna::TFormVna(analyser::Variables& vars, analyser::ui::FormVnaEnvironment env, QWidget* parent)
+    : QMainWindow(parent), V(vars), m_env(std::move(env)) {
+    setObjectName("FormVna");
+    m_clock = m_env.clock ? m_env.clock : &m_systemClock;
+    m_view = std::make_unique<analyser::ui::FormVnaView>(*this);
+    buildControls();
+    buildMenu();
+    setMinimumSize(800, 570);
+    setMaximumSize(3000, 2000);
+    resize(800, 570);
+
+    connect(TimerBoucle, &QTimer::timeout, this, &TFormVna::TimerBoucleTimer);
+    connect(BpUneMesure, &QPushButton::clicked, this, &TFormVna::BpUneMesureClick);
+    connect(BpMesureBoucle, &QPushButton::clicked, this, &TFormVna::BpMesureBoucleClick);
+    connect(EditFrDebut, &QLineEdit::textChanged, this, &TFormVna::EditFrDebutChange);
+    connect(EditFrFin, &QLineEdit::textChanged, this, &TFormVna::EditFrFinChange);
+    connect(EditEchantillons, &QLineEdit::textChanged, this, &TFormVna::EditEchantillonsChange);
+    connect(EditCalageRl, &QLineEdit::textChanged, this, &TFormVna::EditCalageRlChange);
+    for (QCheckBox* box : {TraceSWR, TraceZ, TraceRL, TracePhase, TraceRs, TraceXS})
+        connect(box, &QCheckBox::clicked, this, &TFormVna::DrawGraph);
+    for (QRadioButton* b : {Echelle30, Echelle60})
+        connect(b, &QRadioButton::clicked, this, [this] {
+            V.RLScale = Echelle60->isChecked() ? 60 : 30;
+            DrawGraph();
+        });
+    for (QRadioButton* b : {RbEpais, RBfin}) connect(b, &QRadioButton::clicked, this, &TFormVna::DrawGraph);
+
+    // Every key press in the window reaches FormShortCut first, whichever control has focus.
+    qApp->installEventFilter(this);
+
+    FormVNACreate();
+    m_created = true;
+}
+
+TFormVna::~TFormVna() {
+    if (qApp) qApp->removeEventFilter(this);
+}
+
+void TFormVna::setWindowCaption(const std::string& text) { setWindowTitle(QString::fromStdString(text)); }
+
+std::string TFormVna::modeCaptionLine() const {
+    return " Divo dizuVOZ - Mode : " + V.ModeCaption + " " + V.HardwareText;
+}
+
+bool TFormVna::FindPreviousInstance() {
+    const QString path = m_env.instanceLockPath.isEmpty() ? analyser::ui::defaultInstanceLockPath()
+                                                          : m_env.instanceLockPath;
+    auto lock = std::make_unique<QLockFile>(path);
+    lock->setStaleLockTime(0);  // a lock left by a crashed copy is taken over (its process is gone)
+    if (lock->tryLock(0)) {
+        m_instanceLock = std::move(lock);
+        return false;
+    }
+    return lock->error() == QLockFile::LockFailedError;
+}
+
+static QColor screenColour(const analyser::Variables& v, analyser::ColorItem item) {
+    const uint32_t c = v.Colors[item][analyser::TargetScreen];  // 0x00BBGGRR
+    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
+
+void TFormVna::applySwatches() {
+    const std::pair<QFrame*, analyser::ColorItem> swatches[] = {
+        {ShapeM1, analyser::ColorM1},       {ShapeM2, analyser::ColorM2},
+        {ShapeMini, analyser::ColorSwrMini}, {ShapeSwr, analyser::ColorSwr},
+        {ShapeZ, analyser::ColorZ},         {ShapeRl, analyser::ColorRL},
+        {ShapePhase, analyser::ColorPhase}, {ShapeRs, analyser::ColorRs},
+        {ShapeXs, analyser::ColorXs},
+    };
+    for (const auto& [shape, colourItem] : swatches) {
+        QPalette pal = shape->palette();
+        pal.setColor(QPalette::Window, screenColour(V, colourItem));
+        shape->setPalette(pal);
+    }
+}
+
+static QString decimalText(double value, const std::string& decimalChar) {
+    QString text = QString::number(value, 'g', 15);
+    if (!decimalChar.empty()) text.replace('.', QString::fromStdString(decimalChar));
+    return text;
+}
+
+void TFormVna::FormVNACreate() {
+    qApp->setApplicationDisplayName(QString());
+    setWindowCaption("Divo dizuVOZ");
+
+    if (FindPreviousInstance()) {
+        // End right here: this copy must touch no file and show no window.
+        showMessage(MessageKind::Error, " Software already in use  !\r Software \" terminated ! \".");
+        m_secondCopy = true;
+        hide();
+        return;
+    }
+
+    std::string dir = m_env.appDir.empty() ? QDir::currentPath().toStdString() : m_env.appDir;
+    if (dir.empty() || dir.back() != '/') dir += '/';
+    V.AppDir = dir;
+    V.DecimalChar = std::string(1, platform::systemNumberLocale().decimalSeparator);
+
+    const analyser::StartupSettings s = analyser::readStartupSettings(V);
+    MDizuVOZ->setEnabled(false);
+    setWindowCaption(modeCaptionLine());
+    {
+        const QRect screen = QGuiApplication::primaryScreen()
+                                 ? QGuiApplication::primaryScreen()->geometry()
+                                 : QRect(0, 0, 1024, 768);
+        const int left = s.formLeft < 0
+                             ? static_cast<int>(platform::roundHalfEven((screen.width() - width()) / 2.0L))
+                             : s.formLeft;
+        const int top = s.formTop < 0
+                            ? static_cast<int>(platform::roundHalfEven((screen.height() - height()) / 2.0L))
+                            : s.formTop;
+        move(left, top);
+    }
+    Compenserlebugdufirmware->setChecked(s.compensateStepBug);
+    EnableFreqExt->setChecked(s.enableFreqExtChecked);
+    MModuleMultiplicateur->menuAction()->setVisible(s.extenderMenuVisible);
+    MPhase->menuAction()->setVisible(s.phaseMenuVisible);
+    VNA11->setChecked(V.Vna1Mode);
+    if (V.Vna1Mode) {
+        EditFrDebut->setText("1");
+        EditFrFin->setText("65");
+    }
+    MTracer50ohms->setChecked(s.trace50ohms);
+    MTracerFrequences->setChecked(s.traceVertical);
+    if (s.startM1) MPlacerMarqueur1Click();
+    M1m2BandeDef->setChecked(s.m1m2BandsPredef);
+
+    analyser::loadColours(V);
+    analyser::LoadBands(V);
+    applySwatches();
+
+    createLink();
+    checkPortPresence();
+    if (V.ComNumber != 0) {
+        BpMesureBoucle->setEnabled(true);
+        BpUneMesure->setEnabled(true);
+        MDizuVOZ->setEnabled(true);
+        BpMesureAuto->setEnabled(true);
+    }
+
+    applyCaptions();
+    ApplyMode();
+
+    TraceM1->setChecked(MPlacerMarqueur1->isChecked());
+    EditVelo->setText(decimalText(0.66, V.DecimalChar));
+    MDizuVOZ->setTitle("dizuVOZ");
+    V.PhaseHalfRange = true;
+    N1a180mhz->setText(V.Vna1Mode ? "1 - 65 MHz" : "0.1 - 180 MHz");
+    Compenserlebugdufirmware->setVisible(true);
+
+    ValidateSweepInputs();
+    V.StepHz = static_cast<float>(m_link->ShowStep(V.FStartHz, V.FEndHz, V.Samples));
+    for (int i = 0; i <= V.Samples; ++i) {
+        V.FreqHz[i] = i * static_cast<double>(V.StepHz) + V.FStartHz;
+        V.LossDb[i] = 0;
+    }
+    V.CalibrationRecord = analyser::CalibrationRecord{};
+    loadCalibration();
+
+    EditFrFin->setText(QString::number(static_cast<long long>(platform::roundHalfEven(V.FMaxHz / 1000000.0L))));
+
+    V.GraphWidth = width() - 130;
+    V.GraphHeight = height() - 180;
+    DrawGraph();
+}
+
+void TFormVna::applyCaptions() {
+    for (const auto& caption : analyser::LoadLanguage(V)) {
+        const QString name = QString::fromStdString(caption.control);
+        const QString text = QString::fromStdString(caption.text);
+        if (auto* menu = findChild<QMenu*>(name)) {
+            menu->setTitle(text);
+        } else if (auto* w = findChild<QWidget*>(name)) {
+            if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setText(text);
+            else if (auto* l = qobject_cast<QLabel*>(w)) l->setText(text);
+        } else if (auto* a = findChild<QAction*>(name)) {
+            a->setText(text);
+        }
+    }
+}
+
+void TFormVna::createLink() {
+    m_catalogue = std::make_unique<platform::PortCatalogue>(analyser::readComMap(V));
+    m_port = std::make_unique<analyser::SerialInstrumentPort>(*m_catalogue);
+    m_link = std::make_unique<analyser::InstrumentLink>(V, *m_port, *m_clock, *m_view);
+}
+
+// The configured port counts as present when the catalogue lists its number now.
+void TFormVna::checkPortPresence() {
+    V.ComSelected = false;
+    if (V.ComNumber == 0) return;
+    for (const auto& entry : m_catalogue->entries())
+        if (entry.comNumber == V.ComNumber) V.ComSelected = true;
+}
+
+void TFormVna::closeEvent(QCloseEvent* event) {
+    if (!m_secondCopy && !m_closing) {
+        m_closing = true;
+        FormVNAClose();
+    }
+    event->accept();
+}
+
+void TFormVna::FormVNAClose() {
+    if (!V.Idle) BpMesureBoucle->click();
+    if (m_link) m_link->ClosePort();
+
+    analyser::CloseSettings s;
+    s.formLeft = x();
+    s.formTop = y();
+    s.compensateStepBug = Compenserlebugdufirmware->isChecked();
+    s.enableFreqExtChecked = EnableFreqExt->isChecked();
+    s.trace50ohms = MTracer50ohms->isChecked();
+    s.traceVertical = MTracerFrequences->isChecked();
+    s.startM1 = MPlacerMarqueur1->isChecked();
+    s.m1m2BandsPredef = M1m2BandeDef->isChecked();
+    // A failed write has been reported; the window closes anyway, so the user is not
+    // kept in a program that cannot be left.
+    analyser::writeCloseSettings(V, s);
+}
+
+void TFormVna::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    if (m_created) FormVNACanResize(width(), height());
+}
+
+void TFormVna::FormVNACanResize(int newWidth, int newHeight) {
+    V.GraphWidth = newWidth - 130;
+    V.GraphHeight = newHeight - 180;
+    DrawGraph();
+}
+
+void TFormVna::DrawGraph() {
+    analyser::GraphControls c;
+    c.TraceSWR = TraceSWR->isChecked();
+    c.TraceZ = TraceZ->isChecked();
+    c.TraceRL = TraceRL->isChecked();
+    c.TracePhase = TracePhase->isChecked();
+    c.TraceRs = TraceRs->isChecked();
+    c.TraceXS = TraceXS->isChecked();
+    c.RbEpais = RbEpais->isChecked();
+    c.Echelle30 = Echelle30->isChecked();
+    c.MTracer50ohms = MTracer50ohms->isChecked();
+    c.MTracerFrequences = MTracerFrequences->isChecked();
+    const QImage bitmap = analyser::DrawGraph(V, c, nullptr);
+    Image->resize(V.GraphWidth > 0 ? V.GraphWidth : 0, V.GraphHeight > 0 ? V.GraphHeight : 0);
+    if (!V.SaveImageFlag && !V.PrintFlag) Image->setPixmap(QPixmap::fromImage(bitmap));
+}
+
+// Option switches of the menu.
+void TFormVna::MFichierClick() {
+    if (!V.Idle) BpMesureBoucle->click();
+}
+
+void TFormVna::MQuitterClick() { close(); }
+
+void TFormVna::MTracer50ohmsClick() {
+    MTracer50ohms->setChecked(!MTracer50ohms->isChecked());
+    DrawGraph();
+}
+
+void TFormVna::MTracerFrequencesClick() {
+    MTracerFrequences->setChecked(!MTracerFrequences->isChecked());
+    DrawGraph();
+}
+
+void TFormVna::MPlacerMarqueur1Click() {
+    MPlacerMarqueur1->setChecked(!MPlacerMarqueur1->isChecked());
+    TraceM1->setChecked(MPlacerMarqueur1->isChecked());
+}
+
+void TFormVna::M1m2BandeDefClick() {
+    M1m2BandeDef->setChecked(!M1m2BandeDef->isChecked());
+    DrawGraph();
+}
+
+void TFormVna::N180Click() {
+    N180->setChecked(true);
+    V.PhaseHalfRange = true;
+    analyser::ComputeMeasures(V);
+    DrawGraph();
+}
+
+void TFormVna::N360Click() {
+    N360->setChecked(true);
+    V.PhaseHalfRange = false;
+    analyser::ComputeMeasures(V);
+    DrawGraph();
+}
+
+void TFormVna::CompenserlebugdufirmwareClick() {
+    Compenserlebugdufirmware->setChecked(!Compenserlebugdufirmware->isChecked());
+}
+
+void TFormVna::EnableFreqExtClick() {
+    EnableFreqExt->setChecked(!EnableFreqExt->isChecked());
+    MModuleMultiplicateur->menuAction()->setVisible(EnableFreqExt->isChecked());
+}

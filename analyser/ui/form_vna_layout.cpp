@@ -1,0 +1,421 @@
+// Controls and menu of the main window, placed as in the window description: the sweep
+// buttons, lamp and inputs in the left column, the read-out rows above the graph, the
+// graph picture at (112, 100) and the eight-panel status bar at the bottom.
+#include <QAction>
+#include <QActionGroup>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <QToolButton>
+
+#include "form_vna.h"
+#include "key_filters.h"
+#include "led.h"
+
+using analyser::ui::KeyFilter;
+using analyser::ui::KeyFilterHook;
+
+namespace {
+
+template <class W>
+W* make(QWidget* parent, const char* name, int x, int y, int w, int h) {
+    auto* widget = new W(parent);
+    widget->setObjectName(name);
+    widget->setGeometry(x, y, w, h);
+    return widget;
+}
+
+QLabel* label(QWidget* parent, const char* name, const QString& text, int x, int y, int w = 80,
+              int h = 14) {
+    auto* l = make<QLabel>(parent, name, x, y, w, h);
+    l->setText(text);
+    return l;
+}
+
+QLineEdit* readOut(QWidget* parent, const char* name, int x, int y, int w) {
+    auto* e = make<QLineEdit>(parent, name, x, y, w, 18);
+    e->setReadOnly(true);
+    return e;
+}
+
+QFrame* swatch(QWidget* parent, const char* name, int x, int y) {
+    auto* f = make<QFrame>(parent, name, x, y, 12, 12);
+    f->setFrameShape(QFrame::Box);
+    f->setAutoFillBackground(true);
+    return f;
+}
+
+QWidget* panel(QWidget* parent, const char* name, int x, int y, int w, int h) {
+    return make<QWidget>(parent, name, x, y, w, h);
+}
+
+QAction* item(QMenu* menu, const char* name, const QString& caption,
+              const QKeySequence& shortcut = {}) {
+    auto* a = menu->addAction(caption);
+    a->setObjectName(name);
+    if (!shortcut.isEmpty()) a->setShortcut(shortcut);
+    return a;
+}
+
+}  // namespace
+
+void TFormVna::buildControls() {
+    auto* client = new QWidget(this);
+    client->setObjectName("ClientArea");
+    setCentralWidget(client);
+
+    BpMesureBoucle = make<QPushButton>(client, "BpMesureBoucle", 8, 8, 97, 25);
+    BpMesureBoucle->setEnabled(false);
+    BpUneMesure = make<QPushButton>(client, "BpUneMesure", 8, 40, 97, 25);
+    BpUneMesure->setText("1 Mesure");
+    BpUneMesure->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
+    BpUneMesure->setEnabled(false);
+    setLoopIdleLook(false);
+    BpMesureBoucle->setText("x Mesures");
+
+    Led = new TLed(client);
+    Led->setObjectName("Led");
+    Led->setGeometry(6, 69, 20, 20);
+    Led->SetOnColor(QColor(0, 255, 0));
+    Led->SetOffColor(QColor(0, 0, 0));
+    LabelLecture = label(client, "LabelLecture", "Lecture", 30, 72, 44);
+    LabelCOM = label(client, "LabelCOM", "-----", 75, 75, 36, 12);
+    QFont small = LabelCOM->font();
+    small.setPointSize(7);
+    LabelCOM->setFont(small);
+
+    // Sweep inputs.
+    int y = 95;
+    label(client, "LabelFrDebut", "F. Debut (Mhz)", 8, y, 100);
+    EditFrDebut = make<QLineEdit>(client, "EditFrDebut", 8, y + 14, 97, 20);
+    EditFrDebut->setText("1");
+    EditFrDebut->setMaxLength(10);
+    y += 36;
+    label(client, "LabelFrFin", "F. Fin (Mhz)", 8, y, 100);
+    EditFrFin = make<QLineEdit>(client, "EditFrFin", 8, y + 14, 97, 20);
+    EditFrFin->setText("180");
+    EditFrFin->setMaxLength(10);
+    y += 36;
+    label(client, "LabelEchantillons", "Echantillons", 8, y, 100);
+    EditEchantillons = make<QLineEdit>(client, "EditEchantillons", 8, y + 14, 50, 20);
+    EditEchantillons->setText("500");
+    EditEchantillons->setMaxLength(4);
+    LabelSteps = label(client, "LabelSteps", "(Step :358 000 Hz)", 8, y + 35, 104, 12);
+    LabelSteps->setFont(small);
+    y += 50;
+    LabelRlM = label(client, "LabelRlM", "R.L.", 8, y + 2, 30);
+    EditCalageRl = make<QLineEdit>(client, "EditCalageRl", 40, y, 50, 20);
+    EditCalageRl->setText("0");
+    EditCalageRl->setMaxLength(5);
+
+    new KeyFilterHook(EditFrDebut, KeyFilter::CtrlChiffrePoint, &V.DecimalChar);
+    new KeyFilterHook(EditFrFin, KeyFilter::CtrlChiffrePoint, &V.DecimalChar);
+    new KeyFilterHook(EditEchantillons, KeyFilter::CtrlChiffre, &V.DecimalChar);
+    new KeyFilterHook(EditCalageRl, KeyFilter::CtrlDecalageRL, &V.DecimalChar);
+
+    // Curve switches with their legend swatches.
+    y += 26;
+    struct Curve { QCheckBox** box; const char* name; const char* text; QFrame** shape; const char* shapeName; };
+    const Curve curves[] = {
+        {&TraceSWR, "TraceSWR", "SWR", &ShapeSwr, "ShapeSwr"},
+        {&TraceZ, "TraceZ", "| Z |", &ShapeZ, "ShapeZ"},
+        {&TraceRL, "TraceRL", "R.L.", &ShapeRl, "ShapeRl"},
+        {&TracePhase, "TracePhase", "Phase", &ShapePhase, "ShapePhase"},
+        {&TraceRs, "TraceRs", "Rs", &ShapeRs, "ShapeRs"},
+        {&TraceXS, "TraceXS", "| Xs |", &ShapeXs, "ShapeXs"},
+    };
+    for (const auto& c : curves) {
+        *c.box = make<QCheckBox>(client, c.name, 8, y, 80, 16);
+        (*c.box)->setText(c.text);
+        *c.shape = swatch(client, c.shapeName, 92, y + 2);
+        y += 17;
+    }
+    y += 3;
+    Echelle30 = make<QRadioButton>(client, "Echelle30", 8, y, 48, 16);
+    Echelle30->setText("30dB");
+    Echelle30->setChecked(true);
+    Echelle60 = make<QRadioButton>(client, "Echelle60", 56, y, 48, 16);
+    Echelle60->setText("60dB");
+    y += 17;
+    RBfin = make<QRadioButton>(client, "RBfin", 8, y, 48, 16);
+    RBfin->setText("Fin");
+    RBfin->setChecked(true);
+    RbEpais = make<QRadioButton>(client, "RbEpais", 56, y, 50, 16);
+    RbEpais->setText("Epais");
+    // Two independent pairs on one parent: each pair is its own group.
+    auto* scaleGroup = new QButtonGroup(this);
+    scaleGroup->addButton(Echelle30);
+    scaleGroup->addButton(Echelle60);
+    auto* widthGroup = new QButtonGroup(this);
+    widthGroup->addButton(RBfin);
+    widthGroup->addButton(RbEpais);
+    y += 20;
+    TraceM1 = make<QCheckBox>(client, "TraceM1", 8, y, 84, 16);
+    TraceM1->setText("Marqueur M1");
+    ShapeM1 = swatch(client, "ShapeM1", 92, y + 2);
+    y += 17;
+    TraceM2 = make<QCheckBox>(client, "TraceM2", 8, y, 84, 16);
+    TraceM2->setText("Marqueur M2");
+    ShapeM2 = swatch(client, "ShapeM2", 92, y + 2);
+    y += 17;
+    TraceMini = make<QCheckBox>(client, "TraceMini", 8, y, 84, 16);
+    TraceMini->setText("SWR Mini");
+    ShapeMini = swatch(client, "ShapeMini", 92, y + 2);
+    y += 20;
+    BpMesureAuto = make<QPushButton>(client, "BpMesureAuto", 8, y, 97, 22);
+    BpMesureAuto->setText("Auto");
+    BpMesureAuto->setEnabled(false);
+    y += 26;
+    LabelMode = label(client, "LabelMode", "Antenne", 8, y, 100, 16);
+
+    // Read-out rows above the graph: M1, M2 and the SWR minimum.
+    const int rowM1 = 22, rowM2 = 44, rowSwr = 66, rowHead = 6;
+    label(client, "LabelFrM", "Freq. (Mhz)", 150, rowHead, 70);
+    label(client, "LabelM1", "M1", 116, rowM1 + 2, 20);
+    label(client, "LabelM2", "M2", 116, rowM2 + 2, 20);
+    EditFrM1 = readOut(client, "EditFrM1", 150, rowM1, 72);
+    EditFrM2 = readOut(client, "EditFrM2", 150, rowM2, 72);
+    BpM1M = make<QToolButton>(client, "BpM1M", 132, rowM1 + 1, 16, 16);
+    BpM1M->setText("-");
+    BpM1P = make<QToolButton>(client, "BpM1P", 224, rowM1 + 1, 16, 16);
+    BpM1P->setText("+");
+    BpM2M = make<QToolButton>(client, "BpM2M", 132, rowM2 + 1, 16, 16);
+    BpM2M->setText("-");
+    BpM2P = make<QToolButton>(client, "BpM2P", 224, rowM2 + 1, 16, 16);
+    BpM2P->setText("+");
+
+    PanelMini = panel(client, "PanelMini", 112, rowSwr, 130, 20);
+    label(PanelMini, "LabelMini", "Mini", 4, 2, 30);
+    EditFrSwr = readOut(PanelMini, "EditFrSwr", 38, 0, 72);
+
+    PanelSWR = panel(client, "PanelSWR", 244, 0, 50, 86);
+    label(PanelSWR, "LabelSwrM", "SWR", 2, rowHead, 46);
+    EditSwrM1 = readOut(PanelSWR, "EditSwrM1", 0, rowM1, 48);
+    EditSwrM2 = readOut(PanelSWR, "EditSwrM2", 0, rowM2, 48);
+    EditSwrSwr = readOut(PanelSWR, "EditSwrSwr", 0, rowSwr, 48);
+
+    PanelZ = panel(client, "PanelZ", 296, 0, 58, 86);
+    label(PanelZ, "LabelZM", "| Z |", 2, rowHead, 54);
+    EditZM1 = readOut(PanelZ, "EditZM1", 0, rowM1, 56);
+    EditZM2 = readOut(PanelZ, "EditZM2", 0, rowM2, 56);
+    EditZSwr = readOut(PanelZ, "EditZSwr", 0, rowSwr, 56);
+
+    PanelRL = panel(client, "PanelRL", 356, 0, 50, 86);
+    label(PanelRL, "LabelRlHead", "R.L.", 2, rowHead, 46);
+    EditRlM1 = readOut(PanelRL, "EditRlM1", 0, rowM1, 48);
+    EditRlM2 = readOut(PanelRL, "EditRlM2", 0, rowM2, 48);
+    EditRlSwr = readOut(PanelRL, "EditRlSwr", 0, rowSwr, 48);
+
+    PanelPhase = panel(client, "PanelPhase", 408, 0, 54, 86);
+    label(PanelPhase, "LabelPhaseM", "Phase", 2, rowHead, 50);
+    EditPhaseM1 = readOut(PanelPhase, "EditPhaseM1", 0, rowM1, 52);
+    EditPhaseM2 = readOut(PanelPhase, "EditPhaseM2", 0, rowM2, 52);
+    EditPhaseSwr = readOut(PanelPhase, "EditPhaseSwr", 0, rowSwr, 52);
+
+    PanelRx = panel(client, "PanelRx", 464, 0, 176, 86);
+    label(PanelRx, "LabelRsM", "Rs", 2, rowHead, 56);
+    LabelXsM = label(PanelRx, "LabelXsM", "| Xs |", 60, rowHead, 56);
+    LabelXlM = label(PanelRx, "LabelXlM", "---", 118, rowHead, 58);
+    EditRsM1 = readOut(PanelRx, "EditRsM1", 0, rowM1, 56);
+    EditRsM2 = readOut(PanelRx, "EditRsM2", 0, rowM2, 56);
+    EditRsSwr = readOut(PanelRx, "EditRsSwr", 0, rowSwr, 56);
+    EditXsM1 = readOut(PanelRx, "EditXsM1", 58, rowM1, 56);
+    EditXsM2 = readOut(PanelRx, "EditXsM2", 58, rowM2, 56);
+    EditXsSwr = readOut(PanelRx, "EditXsSwr", 58, rowSwr, 56);
+    EditXlM1 = readOut(PanelRx, "EditXlM1", 116, rowM1, 58);
+    EditXlM2 = readOut(PanelRx, "EditXlM2", 116, rowM2, 58);
+
+    PanelBwQ = panel(client, "PanelBwQ", 644, 0, 90, 86);
+    label(PanelBwQ, "LabelBw", "BW (Hz)", 2, rowHead, 86);
+    EditBw = readOut(PanelBwQ, "EditBw", 0, rowM1, 88);
+    label(PanelBwQ, "LabelQ", "Q", 2, rowM2 + 2, 14);
+    EditQ = readOut(PanelBwQ, "EditQ", 16, rowM2, 72);
+
+    // Cable loss and cable length share the place of the Rs/Xs and bandwidth panels,
+    // which those modes hide.
+    PanelPertes = panel(client, "PanelPertes", 464, 0, 200, 86);
+    label(PanelPertes, "LabelPerteMini", "Mini (dB)", 2, rowHead, 64);
+    label(PanelPertes, "LabelPerteMoyenne", "Moyenne (dB)", 68, rowHead, 64);
+    label(PanelPertes, "LabelPerteMaxi", "Maxi (dB)", 134, rowHead, 64);
+    EditPerteMini = readOut(PanelPertes, "EditPerteMini", 0, rowM1, 62);
+    EditPerteMoyenne = readOut(PanelPertes, "EditPerteMoyenne", 66, rowM1, 62);
+    EditPerteMaxi = readOut(PanelPertes, "EditPerteMaxi", 132, rowM1, 62);
+
+    PanelLong = panel(client, "PanelLong", 464, 0, 200, 86);
+    label(PanelLong, "LabelLong", "Longueur (m)", 2, rowHead, 90);
+    EditLong = readOut(PanelLong, "EditLong", 0, rowM1, 90);
+    new KeyFilterHook(EditLong, KeyFilter::CtrlChiffrePoint, &V.DecimalChar);
+    label(PanelLong, "LabelVelo", "Velocite", 96, rowHead, 60);
+    EditVelo = make<QLineEdit>(PanelLong, "EditVelo", 96, rowM1, 50, 18);
+    EditVelo->setMaxLength(5);
+    new KeyFilterHook(EditVelo, KeyFilter::CtrlChiffrePoint, &V.DecimalChar);
+    BpCoefLong = make<QPushButton>(PanelLong, "BpCoefLong", 96, rowM2, 90, 20);
+    BpCoefLong->setText("Coef.");
+    BpCoefLong->setEnabled(false);
+
+    LabelVisuel = label(client, "LabelVisuel", "Visuel", 738, rowHead, 50);
+    GrosM1 = make<QCheckBox>(client, "GrosM1", 738, rowM1, 50, 18);
+    GrosM1->setText("M1");
+    GrosM1->setEnabled(false);
+    GrosM2 = make<QCheckBox>(client, "GrosM2", 738, rowM2, 50, 18);
+    GrosM2->setText("M2");
+    GrosM2->setEnabled(false);
+    GrosSWR = make<QCheckBox>(client, "GrosSWR", 738, rowSwr, 50, 18);
+    GrosSWR->setText("Mini");
+    GrosSWR->setEnabled(false);
+
+    BpZoom = make<QPushButton>(client, "BpZoom", 116, 88, 0, 0);
+    BpZoom->setText("&Zoom M1/M2");
+    BpZoom->setEnabled(false);
+    BpZoom->hide();  // its place and handlers come with the zoom
+    BpunZoom = make<QPushButton>(client, "BpunZoom", 116, 88, 0, 0);
+    BpunZoom->setText("unZoom");
+    BpunZoom->setEnabled(false);
+    BpunZoom->hide();
+
+    Image = make<QLabel>(client, "Image", 112, 100, 529, 385);
+    Image->setCursor(Qt::CrossCursor);
+    Image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    Barre = new QStatusBar(this);
+    Barre->setObjectName("Barre");
+    Barre->setSizeGripEnabled(false);
+    for (int i = 0; i < 8; ++i) {
+        auto* p = new QLabel(Barre);
+        p->setObjectName(QString("BarrePanel%1").arg(i));
+        p->setMinimumWidth(i == 0 ? 60 : 80);
+        Barre->addWidget(p, i == 0 ? 0 : 1);
+        BarrePanels[i] = p;
+    }
+    setStatusBar(Barre);
+
+    TimerBoucle = new QTimer(this);
+    TimerBoucle->setObjectName("TimerBoucle");
+    TimerBoucle->setInterval(1000);
+}
+
+void TFormVna::buildMenu() {
+    QMenuBar* bar = menuBar();
+    auto top = [&](const char* name, const QString& caption) {
+        QMenu* m = bar->addMenu(caption);
+        m->setObjectName(name);
+        m->menuAction()->setObjectName(QString(name) + "Item");
+        // Opening any top-level menu stops continuous sweeping.
+        connect(m, &QMenu::aboutToShow, this, &TFormVna::MFichierClick);
+        return m;
+    };
+
+    MFichier = top("MFichier", "Fichier");
+    MChargerVna = item(MFichier, "MChargerVna", "Charger Donnees Vna", QKeySequence("Ctrl+O"));
+    MSauverVna = item(MFichier, "MSauverVna", "Sauver Donnees Vna", QKeySequence("Ctrl+S"));
+    MSauverCSV = item(MFichier, "MSauverCSV", "Sauver .CSV  (Fplot)", QKeySequence("Ctrl+C"));
+    MSauverBmp = item(MFichier, "MSauverBmp", "Sauver en .BMP", QKeySequence("Ctrl+M"));
+    MSauverPNG = item(MFichier, "MSauverPNG", "Sauver en .PNG", QKeySequence("Ctrl+N"));
+    MImprimer = item(MFichier, "MImprimer", "Imprimer", QKeySequence("Ctrl+I"));
+    MFichier->addSeparator();
+    MQuitter = item(MFichier, "MQuitter", "Quitter", QKeySequence("Ctrl+Q"));
+    connect(MQuitter, &QAction::triggered, this, &TFormVna::MQuitterClick);
+
+    MMode = top("MMode", "Modes");
+    auto* modes = new QActionGroup(this);
+    modes->setExclusive(true);
+    MAntenne = item(MMode, "MAntenne", "Antenne", QKeySequence("Ctrl+A"));
+    MPerte = item(MMode, "MPerte", "Perte dans le cable", QKeySequence("Ctrl+P"));
+    MLongueur = item(MMode, "MLongueur", "Longueur de cable", QKeySequence("Ctrl+L"));
+    MTransmission = item(MMode, "MTransmission", "Transmission", QKeySequence("Ctrl+T"));
+    MGenerateur = item(MMode, "MGenerateur", "Generateur", QKeySequence("Ctrl+G"));
+    for (QAction* a : {MAntenne, MPerte, MLongueur, MTransmission, MGenerateur}) {
+        a->setCheckable(true);
+        modes->addAction(a);
+    }
+    MAntenne->setChecked(true);
+    connect(MAntenne, &QAction::triggered, this, &TFormVna::MAntenneClick);
+    connect(MPerte, &QAction::triggered, this, &TFormVna::MPerteClick);
+    connect(MLongueur, &QAction::triggered, this, &TFormVna::MLongueurClick);
+    connect(MTransmission, &QAction::triggered, this, &TFormVna::MTransmissionClick);
+
+    MBandespredefinis = top("MBandespredefinis", "Bandes predefinis");
+    N160a10m = item(MBandespredefinis, "N160a10m", "160 - 10 m", QKeySequence("Ctrl+D"));
+    N1a180mhz = item(MBandespredefinis, "N1a180mhz", "1 - 180 Mhz", QKeySequence("Ctrl+F"));
+
+    MModuleMultiplicateur = top("MModuleMultiplicateur", "Multiplicateur de frequence");
+    auto* mult = new QActionGroup(this);
+    MultiplicateurNon = item(MModuleMultiplicateur, "MultiplicateurNon", "Inactif");
+    Multiplicateurx4 = item(MModuleMultiplicateur, "Multiplicateurx4", "x 4");
+    Multiplicateurx8 = item(MModuleMultiplicateur, "Multiplicateurx8", "x 8");
+    Multiplicateurx16 = item(MModuleMultiplicateur, "Multiplicateurx16", "x 16");
+    for (QAction* a : {MultiplicateurNon, Multiplicateurx4, Multiplicateurx8, Multiplicateurx16}) {
+        a->setCheckable(true);
+        mult->addAction(a);
+    }
+    MultiplicateurNon->setChecked(true);
+
+    MParametres = top("MParametres", "Tracee optionnels");
+    MTracer50ohms = item(MParametres, "MTracer50ohms", "Tracer ligne \" 50 ohms \"");
+    MTracerFrequences = item(MParametres, "MTracerFrequences", "Tracer divisions verticales Frequences");
+    MPlacerMarqueur1 = item(MParametres, "MPlacerMarqueur1", "Placer Marqueur 1 au 1/3 de la frequence ");
+    M1m2BandeDef = item(MParametres, "M1m2BandeDef", "Positioning Marker by default : in Bands Predefined");
+    for (QAction* a : {MTracer50ohms, MTracerFrequences, MPlacerMarqueur1, M1m2BandeDef})
+        a->setCheckable(true);
+    // The handlers invert the check mark themselves, as the menu does not.
+    connect(MTracer50ohms, &QAction::triggered, this, [this] { MTracer50ohms->setChecked(!MTracer50ohms->isChecked()); MTracer50ohmsClick(); });
+    connect(MTracerFrequences, &QAction::triggered, this, [this] { MTracerFrequences->setChecked(!MTracerFrequences->isChecked()); MTracerFrequencesClick(); });
+    connect(MPlacerMarqueur1, &QAction::triggered, this, [this] { MPlacerMarqueur1->setChecked(!MPlacerMarqueur1->isChecked()); MPlacerMarqueur1Click(); });
+    connect(M1m2BandeDef, &QAction::triggered, this, [this] { M1m2BandeDef->setChecked(!M1m2BandeDef->isChecked()); M1m2BandeDefClick(); });
+
+    MPhase = bar->addMenu("Phase");
+    MPhase->setObjectName("MPhase");
+    MPhase->menuAction()->setObjectName("MPhaseItem");
+    MPhase->menuAction()->setVisible(false);
+    auto* phase = new QActionGroup(this);
+    N180 = item(MPhase, "N180", " 0  ..  180\u00B0");
+    N360 = item(MPhase, "N360", "- 180\u00B0 ... + 180\u00B0");
+    for (QAction* a : {N180, N360}) {
+        a->setCheckable(true);
+        phase->addAction(a);
+    }
+    N180->setChecked(true);
+    connect(N180, &QAction::triggered, this, &TFormVna::N180Click);
+    connect(N360, &QAction::triggered, this, &TFormVna::N360Click);
+
+    MConfigurations = top("MConfigurations", "Configurations");
+    MPortSerie = item(MConfigurations, "MPortSerie", "Port Serie");
+    MDizuVOZ = MConfigurations->addMenu("dizuVOZ :");
+    MDizuVOZ->setObjectName("MDizuVOZ");
+    MDizuVOZ->menuAction()->setObjectName("MDizuVOZItem");
+    MDizuVOZ->setEnabled(false);
+    MCalibrerDDS = item(MDizuVOZ, "MCalibrerDDS", "Calibrer le DDS");
+    MEtalonnageT1 = item(MDizuVOZ, "MEtalonnageT1", "EtalonnageTra");
+    MEtalonnageR1 = item(MDizuVOZ, "MEtalonnageR1", "EtalonnageRef");
+    Compenserlebugdufirmware = item(MDizuVOZ, "Compenserlebugdufirmware", "Compenser le bug du firmware");
+    Compenserlebugdufirmware->setCheckable(true);
+    Compenserlebugdufirmware->setChecked(true);
+    connect(Compenserlebugdufirmware, &QAction::triggered, this, [this] {
+        Compenserlebugdufirmware->setChecked(!Compenserlebugdufirmware->isChecked());
+        CompenserlebugdufirmwareClick();
+    });
+    VNA11 = item(MDizuVOZ, "VNA11", "VNA1 + Stand alone Graphic ");
+    VNA11->setCheckable(true);
+    MBandespredefinisS = item(MConfigurations, "MBandespredefinisS", "Bandes predefinis");
+    MCouleurs = item(MConfigurations, "MCouleurs", "Couleurs");
+    MLanguage = item(MConfigurations, "MLanguage", "Language");
+    EnableFreqExt = item(MConfigurations, "EnableFreqExt", "Enable Freq.Ext Menu");
+    EnableFreqExt->setCheckable(true);
+    connect(EnableFreqExt, &QAction::triggered, this, [this] {
+        EnableFreqExt->setChecked(!EnableFreqExt->isChecked());
+        EnableFreqExtClick();
+    });
+
+    // "A propos" is a command of the bar itself; it also stops continuous sweeping.
+    MApropos = bar->addAction("A propos");
+    MApropos->setObjectName("MApropos");
+    connect(MApropos, &QAction::triggered, this, &TFormVna::MFichierClick);
+}

@@ -1,0 +1,280 @@
+// The main window without an instrument: start-up, closing, resizing, modes and inputs.
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLockFile>
+#include <QMenu>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "analyser/ui/led.h"
+#include "window_harness.h"
+
+using analyser::ui::test::WindowHarness;
+
+namespace {
+
+TEST(FormVnaStartup, NoFilesGiveTheDefaultsAndAnIdleWindow) {
+    WindowHarness h;
+    TFormVna& f = h.start();
+    const auto& v = *h.vars;
+
+    EXPECT_EQ(v.AppDir, h.dir() + "/");
+    EXPECT_EQ(v.ComNumber, 0);
+    EXPECT_EQ(v.HardwareText, "");
+    EXPECT_EQ(f.windowTitle().toStdString(), " Divo dizuVOZ - Mode : Antenne ");
+    EXPECT_FALSE(f.BpUneMesure->isEnabled());
+    EXPECT_FALSE(f.BpMesureBoucle->isEnabled());
+    EXPECT_FALSE(f.MDizuVOZ->isEnabled());
+    EXPECT_TRUE(f.Compenserlebugdufirmware->isChecked());
+    EXPECT_FALSE(f.MModuleMultiplicateur->menuAction()->isVisible());
+    EXPECT_FALSE(f.MPhase->menuAction()->isVisible());
+    EXPECT_FALSE(f.MTracer50ohms->isChecked());
+    EXPECT_TRUE(f.MTracerFrequences->isChecked());
+    EXPECT_FALSE(f.TraceM1->isChecked());
+    EXPECT_EQ(f.N1a180mhz->text(), "0.1 - 180 MHz");
+    EXPECT_EQ(f.BpMesureBoucle->text(), "x Mesures");
+    EXPECT_EQ(f.EditFrFin->text(), "180");
+    EXPECT_EQ(v.FStartHz, 1000000u);
+    EXPECT_EQ(v.FEndHz, 180000000u);
+    EXPECT_EQ(v.Samples, 500);
+    EXPECT_EQ(v.StepHz, 358000.0f);
+    EXPECT_EQ(v.FreqHz[500], 180000000.0);
+    EXPECT_EQ(f.LabelSteps->text(), "(Step : 358000 Hz)");
+    EXPECT_TRUE(h.saw("Language File Not Found !"));
+
+    // The first graph has the window's size: 800 x 570 gives 670 x 390.
+    EXPECT_EQ(v.GraphWidth, 670);
+    EXPECT_EQ(v.GraphHeight, 390);
+    EXPECT_EQ(f.Image->pixmap().size(), QSize(670, 390));
+    EXPECT_EQ(f.Image->pos(), QPoint(112, 100));
+
+    // No port configured: the sweep handlers and the shortcuts do nothing, silently.
+    const auto before = h.messages.size();
+    f.BpUneMesureClick();
+    f.BpMesureBoucleClick();
+    f.FormShortCut(Qt::Key_F12);
+    f.FormShortCut(Qt::Key_Space);
+    EXPECT_EQ(h.messages.size(), before);
+    EXPECT_TRUE(v.Idle);
+}
+
+TEST(FormVnaStartup, ControlsCarryTheirNames) {
+    WindowHarness h;
+    TFormVna& f = h.start();
+    for (const char* name : {"BpMesureBoucle", "BpUneMesure", "Led", "LabelLecture", "LabelCOM",
+                             "EditFrDebut", "EditFrFin", "EditEchantillons", "EditCalageRl",
+                             "LabelSteps", "Image", "Barre", "ShapeSwr", "ShapeZ", "ShapeRl",
+                             "ShapePhase", "ShapeRs", "ShapeXs", "ShapeM1", "ShapeM2", "ShapeMini"})
+        EXPECT_NE(f.findChild<QObject*>(name), nullptr) << name;
+    EXPECT_NE(f.findChild<QTimer*>("TimerBoucle"), nullptr);
+    EXPECT_EQ(f.TimerBoucle->interval(), 1000);
+    EXPECT_FALSE(f.TimerBoucle->isActive());
+    EXPECT_EQ(f.BpMesureBoucle->geometry(), QRect(8, 8, 97, 25));
+    EXPECT_EQ(f.BpUneMesure->geometry(), QRect(8, 40, 97, 25));
+    EXPECT_EQ(f.Led->geometry(), QRect(6, 69, 20, 20));
+    EXPECT_EQ(f.EditFrDebut->maxLength(), 10);
+    EXPECT_EQ(f.EditEchantillons->maxLength(), 4);
+    EXPECT_EQ(f.EditCalageRl->maxLength(), 5);
+    EXPECT_EQ(f.Image->cursor().shape(), Qt::CrossCursor);
+}
+
+TEST(FormVnaStartup, SettingsFileIsAppliedAndWrittenBackOnClose) {
+    WindowHarness h;
+    h.writeFile("divo_dizuvoz.INI",
+                "[Configure]\r\nComPort=0\r\nVNA1=1\r\nOrvane=OUI\r\n"
+                "Enable Frequency Extender Menu=2\r\nCompensate firmware Step Bug=0\r\n"
+                "Form Left=17\r\nForm Top=23\r\nKeep=me\r\n"
+                "[Trace]\r\n50ohms=1\r\nVertical=0\r\nStart M1=1\r\n");
+    TFormVna& f = h.start();
+    EXPECT_TRUE(h.vars->Vna1Mode);
+    EXPECT_EQ(f.EditFrDebut->text(), "1");
+    EXPECT_EQ(f.EditFrFin->text(), "65");
+    EXPECT_EQ(h.vars->FEndHz, 65000000u);
+    EXPECT_EQ(f.N1a180mhz->text(), "1 - 65 MHz");
+    EXPECT_TRUE(f.VNA11->isChecked());
+    EXPECT_TRUE(f.MPhase->menuAction()->isVisible());
+    EXPECT_TRUE(f.MModuleMultiplicateur->menuAction()->isVisible());
+    EXPECT_FALSE(f.EnableFreqExt->isChecked());
+    EXPECT_FALSE(f.Compenserlebugdufirmware->isChecked());
+    EXPECT_TRUE(f.MTracer50ohms->isChecked());
+    EXPECT_FALSE(f.MTracerFrequences->isChecked());
+    EXPECT_TRUE(f.MPlacerMarqueur1->isChecked());
+    EXPECT_TRUE(f.TraceM1->isChecked());
+    EXPECT_EQ(f.pos(), QPoint(17, 23));
+
+    f.MTracer50ohmsClick();
+    f.close();
+    const QString ini = QString::fromLatin1(h.readFile("divo_dizuvoz.INI"));
+    EXPECT_TRUE(ini.contains("Keep=me"));
+    EXPECT_TRUE(ini.contains("Version=2008"));
+    EXPECT_TRUE(ini.contains("50ohms=0"));
+    EXPECT_TRUE(ini.contains("Enable Frequency Extender Menu=0"));
+    EXPECT_TRUE(ini.contains("Compensate firmware Step Bug=0"));
+    EXPECT_TRUE(ini.contains("Start M1=1"));
+    EXPECT_TRUE(ini.contains("VNA1=1"));
+    EXPECT_FALSE(QFile::exists(h.file("Divo_dizuVOZ.ini")));  // same file, its own case kept
+}
+
+// A settings "file" that cannot be read: defaults at start, and closing reports that it
+// cannot write instead of replacing what it could not read.
+TEST(FormVnaStartup, UnreadableSettingsFileIsReportedAtCloseAndKept) {
+    WindowHarness h;
+    QDir(h.workDir.path()).mkdir("Divo_dizuVOZ.ini");
+    TFormVna& f = h.start();
+    EXPECT_EQ(h.vars->ComNumber, 0);
+    f.close();
+    const std::string path = h.vars->AppDir + "Divo_dizuVOZ.ini";
+    EXPECT_TRUE(h.saw("Impossible d'\xC3\xA9" "crire dans " + path)) << ::testing::PrintToString(h.texts());
+    EXPECT_TRUE(QFileInfo(h.file("Divo_dizuVOZ.ini")).isDir());
+}
+
+TEST(FormVnaStartup, SecondCopyEndsAfterItsMessageTouchingNoFile) {
+    WindowHarness h;
+    QLockFile running(h.lockPath());
+    ASSERT_TRUE(running.tryLock(0));
+
+    TFormVna& f = h.start();
+    EXPECT_TRUE(f.refusedAsSecondCopy());
+    ASSERT_EQ(h.messages.size(), 1u);
+    EXPECT_EQ(h.messages[0].text, " Software already in use  !\r Software \" terminated ! \".");
+    EXPECT_EQ(h.messages[0].kind, analyser::MessageKind::Error);
+    f.close();
+    h.form.reset();
+    EXPECT_TRUE(QDir(h.workDir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+    EXPECT_TRUE(running.isLocked());
+}
+
+TEST(FormVnaStartup, FirstCopyHoldsTheLockUntilItEnds) {
+    WindowHarness h;
+    h.start();
+    QLockFile probe(h.lockPath());
+    EXPECT_FALSE(probe.tryLock(0));
+    h.form->close();
+    h.form.reset();
+    EXPECT_TRUE(probe.tryLock(0));
+}
+
+TEST(FormVnaResize, GraphFollowsTheWindowWithinItsLimits) {
+    WindowHarness h;
+    TFormVna& f = h.start();
+    f.show();
+    struct Case { QSize asked; QSize graph; };
+    const Case cases[] = {
+        {{1000, 700}, {870, 520}},
+        {{700, 400}, {670, 390}},      // below the minimum: 800 x 570
+        {{3500, 2500}, {2870, 1820}},  // above the maximum: 3000 x 2000
+    };
+    for (const auto& c : cases) {
+        f.resize(c.asked);
+        EXPECT_EQ(QSize(h.vars->GraphWidth, h.vars->GraphHeight), c.graph) << c.asked.width();
+        EXPECT_EQ(f.Image->pixmap().size(), c.graph);
+        EXPECT_EQ(f.Image->size(), c.graph);
+    }
+}
+
+TEST(FormVnaModes, EachModeSetsItsCurvesPanelsAndNames) {
+    WindowHarness h;
+    TFormVna& f = h.start();
+    struct Case {
+        void (TFormVna::*click)();
+        int index;
+        bool transmission;
+        const char* name;
+        bool swr, z, rl, phase, m1;
+        bool m1Enabled, pertes, longueur, rx;
+        const char* rlCaption;
+    };
+    const Case cases[] = {
+        {&TFormVna::MPerteClick, 1, false, "Pertes", false, false, true, false, true, false, true, false, false, "R.L."},
+        {&TFormVna::MLongueurClick, 2, false, "Longueur", false, true, false, true, true, false, false, true, false, "R.L."},
+        {&TFormVna::MTransmissionClick, 3, true, "Transmission", false, false, true, true, false, true, false, false, false, "T.L."},
+        {&TFormVna::MAntenneClick, 0, false, "Antenne", true, false, true, false, false, true, false, false, true, "R.L."},
+    };
+    f.show();
+    for (const auto& c : cases) {
+        (f.*c.click)();
+        const auto& v = *h.vars;
+        EXPECT_EQ(v.ModeIndex, c.index);
+        EXPECT_EQ(v.TransmissionMode, c.transmission);
+        EXPECT_EQ(v.ModeName, c.name);
+        EXPECT_EQ(f.LabelMode->text().toStdString(), c.name);
+        EXPECT_EQ(f.TraceSWR->isChecked(), c.swr) << c.name;
+        EXPECT_EQ(f.TraceZ->isChecked(), c.z) << c.name;
+        EXPECT_EQ(f.TraceRL->isChecked(), c.rl) << c.name;
+        EXPECT_EQ(f.TracePhase->isChecked(), c.phase) << c.name;
+        EXPECT_EQ(f.TraceM1->isChecked(), c.m1) << c.name;
+        EXPECT_EQ(f.TraceM1->isEnabled(), c.m1Enabled) << c.name;
+        EXPECT_EQ(f.PanelPertes->isVisible(), c.pertes) << c.name;
+        EXPECT_EQ(f.PanelLong->isVisible(), c.longueur) << c.name;
+        EXPECT_EQ(f.PanelRx->isVisible(), c.rx) << c.name;
+        EXPECT_EQ(f.TraceRL->text().toStdString(), c.rlCaption);
+        EXPECT_EQ(v.M1Index, 167);
+        EXPECT_EQ(v.M2Index, 330);
+        EXPECT_EQ(v.LossDb[0], 100.0);
+        EXPECT_EQ(v.SwrRatio[500], 0.0);
+        EXPECT_EQ(f.windowTitle().toStdString(),
+                  " Divo dizuVOZ - Mode : " + f.findChild<QMenu*>("MMode")->actions()[c.index]->text().toStdString() + " ");
+    }
+}
+
+TEST(FormVnaInputs, RangeAndSamplesAreCheckedBeforeEachSweep) {
+    WindowHarness h;
+    TFormVna& f = h.start();
+    auto& v = *h.vars;
+    struct Case {
+        const char *start, *end, *samples;
+        const char *startAfter, *endAfter, *samplesAfter;
+        uint32_t startHz, endHz;
+        int n;
+    };
+    const Case cases[] = {
+        {"1", "180", "500", "1", "180", "500", 1000000, 180000000, 500},
+        {"0.1", "30", "5", "0.1", "30", "10", 100000, 30000000, 10},
+        {"0.09", "30", "9999", "0.1", "30", "1000", 100000, 30000000, 1000},  // start refused
+        {"50", "40", "0010", "0.1", "40", "0010", 100000, 40000000, 10},      // start above end
+        {"", "", "500", "1", "180", "500", 1000000, 180000000, 500},          // empty: fall-backs
+        {"3", "200", "500", "3", "180", "500", 3000000, 180000000, 500},      // end above the limit
+    };
+    for (const auto& c : cases) {
+        f.EditFrDebut->setText(c.start);
+        f.EditFrFin->setText(c.end);
+        f.EditEchantillons->setText(c.samples);
+        EXPECT_TRUE(f.ValidateSweepInputs());
+        EXPECT_EQ(f.EditFrDebut->text().toStdString(), c.startAfter) << c.start;
+        EXPECT_EQ(f.EditFrFin->text().toStdString(), c.endAfter) << c.end;
+        EXPECT_EQ(f.EditEchantillons->text().toStdString(), c.samplesAfter) << c.samples;
+        EXPECT_EQ(v.FStartHz, c.startHz) << c.start;
+        EXPECT_EQ(v.FEndHz, c.endHz) << c.end;
+        EXPECT_EQ(v.Samples, c.n) << c.samples;
+        EXPECT_EQ(v.LastStartText, c.startAfter);
+    }
+
+    h.messages.clear();
+    v.RecalcCal = false;
+    f.EditFrDebut->setText("1..2");
+    EXPECT_TRUE(v.RecalcCal);
+    EXPECT_FALSE(f.ValidateSweepInputs());
+    EXPECT_EQ(v.FStartHz, 3000000u);
+    ASSERT_EQ(h.messages.size(), 1u);
+    EXPECT_EQ(h.messages[0].text, "'1..2' is not a valid floating point value");
+}
+
+TEST(FormVnaInputs, LossOffsetEditKeepsItsRange) {
+    WindowHarness h;
+    TFormVna& f = h.start();
+    struct Case { const char* typed; const char* after; double offset; };
+    const Case cases[] = {{"12", "12", 12}, {"-", "-", 12}, {"70", "0", 0}, {"-61", "0", 0},
+                          {"-5.5", "-5.5", -5.5}, {"0.", "0", 0}};
+    for (const auto& c : cases) {
+        f.EditCalageRl->setText(c.typed);
+        EXPECT_EQ(f.EditCalageRl->text().toStdString(), c.after) << c.typed;
+        EXPECT_EQ(h.vars->RLOffset, c.offset) << c.typed;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,56 @@
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "analyser/ui/key_filters.h"
+
+using namespace analyser::ui;
+
+namespace {
+
+TEST(KeyFilters, KeepOnlyTheirCharacters) {
+    struct Case { char key; char dec; char chiffre; char point; char rl; };
+    const Case cases[] = {
+        {'5', '.', '5', '5', '5'},
+        {'\b', '.', '\b', '\b', '\b'},
+        {'.', '.', '\0', '.', '.'},
+        {'.', ',', '\0', ',', ','},
+        {',', ',', '\0', '\0', '\0'},
+        {'-', '.', '\0', '\0', '-'},
+        {'a', '.', '\0', '\0', '\0'},
+        {' ', '.', '\0', '\0', '\0'},
+        {'e', '.', '\0', '\0', '\0'},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CtrlChiffre(c.key), c.chiffre) << c.key;
+        EXPECT_EQ(CtrlChiffrePoint(c.key, c.dec), c.point) << c.key << c.dec;
+        EXPECT_EQ(CtrlDecalageRL(c.key, c.dec), c.rl) << c.key << c.dec;
+    }
+}
+
+TEST(KeyFilters, TypingIntoEditsGoesThroughTheFilter) {
+    std::string decimal = ",";
+    QLineEdit freq, offset, samples;
+    new KeyFilterHook(&freq, KeyFilter::CtrlChiffrePoint, &decimal);
+    new KeyFilterHook(&offset, KeyFilter::CtrlDecalageRL, &decimal);
+    new KeyFilterHook(&samples, KeyFilter::CtrlChiffre, &decimal);
+
+    QTest::keyClicks(&freq, "14.a,2");
+    EXPECT_EQ(freq.text(), "14,2");
+
+    QTest::keyClicks(&samples, "5x0.0");
+    EXPECT_EQ(samples.text(), "500");
+    QTest::keyClick(&samples, Qt::Key_Backspace);
+    EXPECT_EQ(samples.text(), "50");
+
+    offset.setText("12");
+    QTest::keyClicks(&offset, "-3.5");
+    EXPECT_EQ(offset.text(), "-3,5");  // the minus emptied the edit first
+
+    decimal = ".";
+    freq.clear();
+    QTest::keyClicks(&freq, "0.1");
+    EXPECT_EQ(freq.text(), "0.1");
+}
+
+}  // namespace

@@ -1,0 +1,312 @@
+// The main window measuring against the emulated instrument on a real pseudo-terminal.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <cmath>
+#include <cstdlib>
+#include <thread>
+#include <gtest/gtest.h>
+
+#include "analyser/render/graph_scale.h"
+#include "analyser/ui/led.h"
+#include "emulator.h"
+#include "platform/image/halftone_palette.h"
+#include "platform/serial/serial_port.h"
+#include "window_harness.h"
+
+using analyser::ui::test::WindowHarness;
+using namespace std::chrono_literals;
+
+namespace {
+
+// The system clock, or, while jumping, one that advances a second at every look, so the
+// 51.84 s time-out passes after a few polls.
+class JumpingClock : public analyser::LinkClock {
+public:
+    bool jumping = true;
+    std::chrono::steady_clock::time_point now() override {
+        if (jumping) m_offset += 1s;
+        return std::chrono::steady_clock::now() + m_offset;
+    }
+    void pause(std::chrono::microseconds d) override {
+        if (!jumping) std::this_thread::sleep_for(d);
+    }
+
+private:
+    std::chrono::steady_clock::duration m_offset{};
+};
+
+bool sameCommand(const dizuvoz::Command& c, int64_t mode, int64_t start, int64_t count, int64_t step) {
+    return c.mode == mode && c.start == start && c.count == count && c.step == step;
+}
+
+bool isPark(const dizuvoz::Command& c) { return sameCommand(c, 0, 10, 1, 0); }
+
+template <class Pred>
+bool pollUntil(Pred pred, std::chrono::milliseconds limit = 10s) {
+    QElapsedTimer t;
+    t.start();
+    while (!pred()) {
+        if (t.elapsed() > limit.count()) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+// COM7 is the emulator: listed through EXTRA_SERIAL_PORTS and mapped in the settings.
+class MeasureTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dizuvoz::EmulatorOptions options;
+        options.model.load = dizuvoz::Load::Antenna;
+        emulator = std::make_unique<dizuvoz::Emulator>(options);
+        linkPath = h.file("ttyDIZU").toStdString();
+        emulator->linkTo(linkPath);
+        configure(linkPath);
+    }
+    void TearDown() override { unsetenv("EXTRA_SERIAL_PORTS"); }
+
+    void configure(const std::string& device) {
+        setenv("EXTRA_SERIAL_PORTS", device.c_str(), 1);
+        h.writeFile("Divo_dizuVOZ.ini",
+                    QByteArray("[Configure]\r\nComPort=7\r\n[Serial Devices]\r\nCOM7=") +
+                        device.c_str() + "\r\n");
+    }
+
+    QImage shown(TFormVna& f) const { return f.Image->pixmap().toImage().convertToFormat(QImage::Format_RGB32); }
+
+    WindowHarness h;
+    std::unique_ptr<dizuvoz::Emulator> emulator;
+    std::string linkPath;
+};
+
+TEST_F(MeasureTest, OneSweepSendsTheCommandParksClosesAndDrawsTheCurves) {
+    TFormVna& f = h.start();
+    auto& v = *h.vars;
+    ASSERT_TRUE(v.ComSelected);
+    ASSERT_TRUE(f.BpUneMesure->isEnabled());
+    EXPECT_EQ(f.windowTitle().toStdString(), " Divo dizuVOZ - Mode : Antenne ( COM7 :  Hardware )");
+    const QImage before = shown(f);
+
+    QTest::mouseClick(f.BpUneMesure, Qt::LeftButton);
+
+    ASSERT_TRUE(emulator->waitForCommands(2, 5s));
+    const auto commands = emulator->commands();
+    ASSERT_EQ(commands.size(), 2u);
+    EXPECT_TRUE(sameCommand(commands[0], 0, 6893490, 502, 3844033)) << commands[0].text();
+    EXPECT_TRUE(isPark(commands[1])) << commands[1].text();
+    EXPECT_EQ(emulator->received(), "0\r6893490\r502\r3844033\r0\r10\r1\r0\r");
+    EXPECT_FALSE(v.ComOpen);
+    EXPECT_FALSE(f.port()->isOpen());
+    EXPECT_TRUE(v.Idle);
+    EXPECT_TRUE(f.BpUneMesure->isEnabled());
+    EXPECT_TRUE(f.EditFrDebut->isEnabled());
+    EXPECT_FALSE(f.Led->Status());
+    EXPECT_EQ(f.LabelCOM->text(), "");
+    EXPECT_TRUE(h.messages.size() <= 2u) << ::testing::PrintToString(h.texts());  // start-up notes only
+
+    // A sweep over the antenna's band: it dips near its 14.2 MHz resonance.
+    f.EditFrDebut->setText("10");
+    f.EditFrFin->setText("20");
+    f.BpUneMesureClick();
+    ASSERT_TRUE(emulator->waitForCommands(4, 5s));
+    EXPECT_FALSE(v.ComOpen);
+    int best = 1;
+    for (int i = 1; i <= v.Samples; ++i)
+        if (v.SwrRatio[i] < v.SwrRatio[best]) best = i;
+    EXPECT_NEAR(v.FreqHz[best], 14.2e6, 2 * v.StepHz);
+    EXPECT_LT(v.SwrRatio[best], 1.5);
+
+    // The SWR and R.L. curves stand where their values put them, in their colours.
+    const QImage after = shown(f);
+    ASSERT_EQ(after.size(), QSize(670, 390));
+    EXPECT_NE(after, before);
+    const int H = v.GraphWidth - 50, G = v.GraphHeight - 40;
+    const QRgb swr = platform::image::halftoneRgbOfWindowsColour(v.Colors[analyser::ColorSwr][0]);
+    const QRgb rl = platform::image::halftoneRgbOfWindowsColour(v.Colors[analyser::ColorRL][0]);
+    int checked = 0, swrHits = 0, rlHits = 0;
+    for (int i = 10; i < v.Samples; i += 10) {
+        const int x = static_cast<int>(std::nearbyint(i * double(H - 47) / v.Samples)) + 46;
+        const int ySwr = analyser::ScaleY(G, true, 10, 0, 10 * std::log10(std::max(1.0, v.SwrRatio[i]))) + 21;
+        const int yRl = analyser::ScaleY(G, false, v.RLScale, 0, v.LossDb[i] + v.RLOffset) + 21;
+        if (ySwr < 20 || ySwr > G + 21 || yRl < 20 || yRl > G + 21) continue;
+        ++checked;
+        const QRgb s = after.pixel(x, ySwr) | 0xFF000000u, r = after.pixel(x, yRl) | 0xFF000000u;
+        if (s == swr || s == rl) ++swrHits;
+        if (r == rl) ++rlHits;
+    }
+    ASSERT_GT(checked, 20);
+    EXPECT_GE(swrHits, checked * 9 / 10);
+    EXPECT_GE(rlHits, checked * 9 / 10);
+}
+
+TEST_F(MeasureTest, ContinuousSweepingStartsTicksAndStopsWithAPark) {
+    TFormVna& f = h.start();
+    auto& v = *h.vars;
+    f.TimerBoucle->setInterval(20);  // ticks in milliseconds here; 1000 ms in the program
+
+    f.BpMesureBoucleClick();
+    EXPECT_FALSE(v.Idle);
+    EXPECT_TRUE(v.ComOpen);
+    EXPECT_TRUE(f.TimerBoucle->isActive());
+    EXPECT_EQ(f.BpMesureBoucle->text().toStdString(), v.LangText[5].str());
+    EXPECT_FALSE(f.BpUneMesure->isEnabled());
+    EXPECT_FALSE(f.EditEchantillons->isEnabled());
+    EXPECT_EQ(f.windowTitle().toStdString(),
+              " Divo dizuVOZ - Mode : Antenne ( COM7 :  Hardware ) = " + v.LangText[4].str() + "....");
+
+    ASSERT_TRUE(pollUntil([&] { return emulator->commands().size() >= 3; }));
+    for (const auto& c : emulator->commands()) EXPECT_FALSE(isPark(c)) << "parked while looping";
+    EXPECT_TRUE(v.ComOpen);
+
+    f.BpMesureBoucleClick();
+    const auto commands = emulator->commands();
+    ASSERT_GE(commands.size(), 4u);
+    EXPECT_TRUE(isPark(commands.back()));
+    EXPECT_TRUE(v.Idle);
+    EXPECT_FALSE(v.ComOpen);
+    EXPECT_FALSE(f.port()->isOpen());
+    EXPECT_FALSE(f.TimerBoucle->isActive());
+    EXPECT_EQ(f.BpMesureBoucle->text().toStdString(), v.LangText[4].str());
+    EXPECT_TRUE(f.BpUneMesure->isEnabled());
+    EXPECT_TRUE(f.EditEchantillons->isEnabled());
+    EXPECT_EQ(f.windowTitle().toStdString(), " Divo dizuVOZ -Mode : Antenne ( COM7 :  Hardware )");
+}
+
+TEST_F(MeasureTest, KeyboardStartsAndStopsMeasuring) {
+    TFormVna& f = h.start();
+    auto& v = *h.vars;
+    f.TimerBoucle->setInterval(60000);
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+
+    QTest::keyClick(&f, Qt::Key_Escape);  // idle: nothing
+    EXPECT_TRUE(emulator->commands().empty());
+
+    QTest::keyClick(&f, Qt::Key_Space);   // one sweep, then the park
+    ASSERT_TRUE(emulator->waitForCommands(2, 5s));
+    EXPECT_TRUE(isPark(emulator->commands()[1]));
+
+    QTest::keyClick(f.EditFrDebut, Qt::Key_F12);  // the loop starts, whichever control has focus
+    EXPECT_FALSE(v.Idle);
+    ASSERT_EQ(emulator->commands().size(), 3u);
+    QTest::keyClick(&f, Qt::Key_F12);     // running: nothing
+    QTest::keyClick(&f, Qt::Key_Space);   // BpUneMesure disabled: nothing
+    EXPECT_EQ(emulator->commands().size(), 3u);
+
+    QTest::keyClick(&f, Qt::Key_Escape);  // stops with a park
+    EXPECT_TRUE(v.Idle);
+    ASSERT_EQ(emulator->commands().size(), 4u);
+    EXPECT_TRUE(isPark(emulator->commands()[3]));
+}
+
+TEST_F(MeasureTest, ClosingDuringContinuousSweepingParksBeforeSavingSettings) {
+    TFormVna& f = h.start();
+    f.TimerBoucle->setInterval(60000);
+    f.BpMesureBoucleClick();
+    ASSERT_FALSE(h.vars->Idle);
+    f.close();
+    ASSERT_FALSE(emulator->commands().empty());
+    EXPECT_TRUE(isPark(emulator->commands().back()));
+    EXPECT_FALSE(h.vars->ComOpen);
+    EXPECT_TRUE(h.readFile("Divo_dizuVOZ.ini").contains("Version=2008"));
+}
+
+TEST_F(MeasureTest, MissingPortIsReportedAndTheLoopDoesNotRun) {
+    configure(h.file("no-such-tty").toStdString());
+    TFormVna& f = h.start();
+    auto& v = *h.vars;
+    EXPECT_FALSE(v.ComSelected);
+    h.messages.clear();
+
+    f.BpUneMesureClick();
+    EXPECT_EQ(h.texts(), std::vector<std::string>{"Error ComPort Acces ! (2)"});
+    EXPECT_TRUE(f.BpUneMesure->isEnabled());
+
+    h.messages.clear();
+    f.BpMesureBoucleClick();
+    EXPECT_EQ(h.texts(), std::vector<std::string>{"Error ComPort Acces ! (2)"});
+    EXPECT_TRUE(v.Idle);
+    EXPECT_FALSE(f.TimerBoucle->isActive());
+    EXPECT_EQ(f.BpMesureBoucle->text().toStdString(), v.LangText[4].str());
+    EXPECT_TRUE(f.BpUneMesure->isEnabled());
+    EXPECT_TRUE(emulator->commands().empty());
+}
+
+TEST_F(MeasureTest, BusyPortIsReportedWithItsNameAndTheLoopDoesNotRun) {
+    platform::SerialPort holder;
+    holder.open(emulator->slavePath(), {});
+    TFormVna& f = h.start();
+    auto& v = *h.vars;
+    h.messages.clear();
+
+    f.BpUneMesureClick();
+    ASSERT_FALSE(h.messages.empty());
+    EXPECT_NE(h.messages[0].text.find("COM7"), std::string::npos) << h.messages[0].text;
+    EXPECT_FALSE(v.ComOpen);
+
+    h.messages.clear();
+    f.BpMesureBoucleClick();
+    ASSERT_FALSE(h.messages.empty());
+    EXPECT_NE(h.messages[0].text.find("COM7"), std::string::npos) << h.messages[0].text;
+    EXPECT_TRUE(v.Idle);
+    EXPECT_FALSE(f.TimerBoucle->isActive());
+    EXPECT_EQ(f.BpMesureBoucle->text().toStdString(), v.LangText[4].str());
+    EXPECT_TRUE(f.BpUneMesure->isEnabled());
+    EXPECT_TRUE(emulator->commands().empty());
+
+    // Once the port is free again, measuring works without a restart.
+    holder.close();
+    h.messages.clear();
+    f.BpUneMesureClick();
+    EXPECT_TRUE(emulator->waitForCommands(2, 5s));
+    EXPECT_TRUE(h.messages.empty()) << ::testing::PrintToString(h.texts());
+}
+
+TEST_F(MeasureTest, SilentInstrumentTimesOutAndTheLoopEndsWithItsMessages) {
+    emulator->setFault(dizuvoz::Fault::Silent);
+    JumpingClock clock;
+    TFormVna& f = h.start(&clock);
+    auto& v = *h.vars;
+    const QImage before = shown(f);
+    h.messages.clear();
+
+    f.BpUneMesureClick();
+    EXPECT_EQ(h.texts(), std::vector<std::string>{"No receipt of the data since the material ! (1)"});
+    EXPECT_EQ(f.BpMesureBoucle->text(), "&Retenter");
+    EXPECT_TRUE(v.ComOpen);  // kept for the next sweep
+    EXPECT_TRUE(f.BpUneMesure->isEnabled());
+    EXPECT_TRUE(f.EditFrDebut->isEnabled());
+    EXPECT_FALSE(f.Led->Status());
+    EXPECT_EQ(shown(f), before);
+    // With the retry caption shown, F12 does not start the loop.
+    f.FormShortCut(Qt::Key_F12);
+    EXPECT_TRUE(v.Idle);
+
+    // A loop whose tick fails: the sweep's message, then the loop's, and the port closed.
+    emulator->setFault(dizuvoz::Fault::None);
+    clock.jumping = false;
+    f.TimerBoucle->setInterval(60000);
+    f.BpMesureBoucleClick();
+    ASSERT_FALSE(v.Idle);
+    emulator->setFault(dizuvoz::Fault::Silent);
+    clock.jumping = true;
+    h.messages.clear();
+    f.TimerBoucleTimer();
+    EXPECT_EQ(h.texts(), (std::vector<std::string>{"No receipt of the data since the material ! (1)",
+                                                    "Error Read Data to comport ! (10)."}));
+    EXPECT_TRUE(v.Idle);
+    EXPECT_FALSE(v.ComOpen);
+    EXPECT_FALSE(v.ComSelected);
+    EXPECT_FALSE(f.TimerBoucle->isActive());
+    EXPECT_EQ(f.BpMesureBoucle->text().toStdString(), v.LangText[4].str());
+    EXPECT_TRUE(f.BpUneMesure->isEnabled());
+}
+
+}  // namespace
