@@ -57,7 +57,7 @@ std::unique_ptr<Variables> knownData(bool halfRange) {
         v->ZAbsOhm[i] = wave(i, 457, 10);               // rows ~40..60
         v->LossDb[i] = wave(i, 5.9, 0.6);               // rows ~80..100
         v->PhaseDeg[i] = halfRange ? -wave(i, 124, 3)   // drawn as its magnitude
-                                   : wave(i, 40, 10);   // signed: rows ~115..135
+                                   : wave(i, 80, 8);    // signed: rows ~110..126
         v->RsOhm[i] = wave(i, 287, 10);                 // rows ~160..180
         v->XsOhm[i] = halfRange ? wave(i, 230, 10)      // rows ~200..220
                                 : wave(i, -150, 20);    // signed: rows ~226..240
@@ -197,9 +197,12 @@ TEST_F(DrawGraphTest, ScreenAt800x570HasFrameGridScalesAndOnlyPaletteColours) {
 }
 
 TEST_F(DrawGraphTest, SixCurvesInTheirColoursAtComputedPixels) {
-    for (bool halfRange : {true, false}) {
-        SCOPED_TRACE(halfRange ? "0 to 180 display" : "-180 to +180 display");
-        auto v = knownData(halfRange);
+    struct Case { bool halfRange; uint8_t rlScale; double rlOffset; };
+    for (const Case& c : {Case{true, 30, 0}, Case{false, 60, 3.5}}) {
+        SCOPED_TRACE(c.halfRange ? "0 to 180 display, 30 dB" : "-180 to +180 display, 60 dB, offset");
+        auto v = knownData(c.halfRange);
+        v->RLScale = c.rlScale;
+        v->RLOffset = c.rlOffset;
         const QImage img = DrawGraph(*v, allCurves());
         const int G = 350, H = 620;
         for (const auto& curve : kCurveRows) {
