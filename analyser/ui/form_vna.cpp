@@ -25,6 +25,7 @@
 #include "analyser/core/language.h"
 #include "analyser/core/message_hook.h"
 #include "analyser/core/settings_file.h"
+#include "analyser/core/sweep_inputs.h"
 #include "analyser/render/draw_graph.h"
 #include "led.h"
 #include "platform/text/number_format.h"
@@ -84,9 +85,7 @@ TFormVna::~TFormVna() {
 
 void TFormVna::setWindowCaption(const std::string& text) { setWindowTitle(QString::fromStdString(text)); }
 
-std::string TFormVna::modeCaptionLine() const {
-    return " Divo dizuVOZ - Mode : " + V.ModeCaption + " " + V.HardwareText;
-}
+std::string TFormVna::modeCaptionLine() const { return analyser::MainWindowCaption(V); }
 
 bool TFormVna::FindPreviousInstance() {
     const QString path = m_env.instanceLockPath.isEmpty() ? analyser::ui::defaultInstanceLockPath()

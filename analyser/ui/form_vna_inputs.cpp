@@ -4,9 +4,9 @@
 #include "analyser/core/calibration_file.h"
 #include "analyser/core/compute_measures.h"
 #include "analyser/core/message_hook.h"
+#include "analyser/core/sweep_inputs.h"
 #include "form_vna.h"
 #include "platform/text/number_format.h"
-#include "platform/text/rounding.h"
 
 using analyser::MessageKind;
 using analyser::showMessage;
@@ -46,48 +46,20 @@ void TFormVna::EditCalageRlChange() {
 
 void TFormVna::loadCalibration() { analyser::LoadCalibration(V); }
 
-// Range and sample count from the three edits. Refused frequencies bring back the last
-// accepted text; the sample count is clamped to 10..1000. A text that is not a number is
-// reported and ends the validation (false), the settings keeping their earlier values.
+// Range and sample count from the three edits; refused or clamped texts are written
+// back. A text that is not a number is reported and ends the validation (false): the
+// sweep that asked must not run.
 bool TFormVna::ValidateSweepInputs() {
-    const platform::NumberLocale loc = localeOf(V);
-    if (EditFrDebut->text().isEmpty()) EditFrDebut->setText(QString::number(V.Multiplier));
-    if (EditFrFin->text().isEmpty()) EditFrFin->setText(QString::number(V.Multiplier * 180));
-
-    const long double lowHz = static_cast<long double>(V.FMinHz) * V.Multiplier;
-    const long double highHz = static_cast<long double>(V.FMaxHz) * V.Multiplier;
-    auto value = [&](QLineEdit* edit, long double& out) {
-        if (platform::parseNumber(edit->text().toStdString(), out, loc)) return true;
-        reportNotANumber(edit->text());
-        return false;
+    const analyser::SweepInputTexts edits{EditFrDebut->text().toStdString(), EditFrFin->text().toStdString(),
+                                          EditEchantillons->text().toStdString()};
+    const analyser::SweepInputsResult result = analyser::ValidateSweepInputs(V, edits);
+    auto writeBack = [](QLineEdit* edit, const std::string& text) {
+        const QString q = QString::fromStdString(text);
+        if (edit->text() != q) edit->setText(q);
     };
-
-    long double s = 0, e = 0;
-    if (!value(EditFrDebut, s) || !value(EditFrFin, e)) return false;
-    if (s * 1000000 >= lowHz - 0.1L && s * 1000000 <= highHz && s <= e)
-        V.FStartHz = static_cast<uint32_t>(platform::roundHalfEven(s * 1000000));
-    else
-        EditFrDebut->setText(QString::fromStdString(V.LastStartText));
-    V.LastStartText = EditFrDebut->text().toStdString();
-
-    if (!value(EditFrFin, e) || !value(EditFrDebut, s)) return false;
-    if (e * 1000000 >= lowHz && e * 1000000 <= highHz && e >= s)
-        V.FEndHz = static_cast<uint32_t>(platform::roundHalfEven(e * 1000000));
-    else
-        EditFrFin->setText(QString::fromStdString(V.LastEndText));
-    V.LastEndText = EditFrFin->text().toStdString();
-
-    long double n = 0;
-    if (!value(EditEchantillons, n)) return false;
-    if (n < 10) EditEchantillons->setText("10");
-    if (!value(EditEchantillons, n)) return false;
-    if (n > 1000) EditEchantillons->setText("1000");
-    bool isInteger = false;
-    const int samples = EditEchantillons->text().trimmed().toInt(&isInteger);
-    if (!isInteger || samples < 10 || samples > 1000) {
-        showMessage(MessageKind::Error, "'" + EditEchantillons->text().toStdString() + "' is not a valid integer value");
-        return false;
-    }
-    V.Samples = static_cast<uint16_t>(samples);
-    return true;
+    writeBack(EditFrDebut, result.texts.start);
+    writeBack(EditFrFin, result.texts.end);
+    writeBack(EditEchantillons, result.texts.samples);
+    if (!result.ok) showMessage(MessageKind::Error, result.error);
+    return result.ok;
 }
