@@ -33,8 +33,7 @@ bool equalNoCase(std::string_view a, std::string_view b) {
 
 std::string withSeparator(const std::string& dir) {
     if (dir.empty()) return dir;
-    const char last = dir.back();
-    return (last == '/' || last == '\\') ? dir : dir + "/";
+    return dir.back() == '/' ? dir : dir + "/";
 }
 
 std::string settingsPath(const Variables& v) { return resolveFileNoCase(v.AppDir, kSettingsFileName); }

@@ -20,7 +20,7 @@ namespace analyser {
 inline constexpr const char* kSettingsFileName = "Divo_dizuVOZ.ini";
 
 // dir + name, where name is matched against the entries of dir without regard to case
-// (an exact match wins). Without a match: dir + name as given. dir may end in '/' or not.
+// (an exact match wins). Without a match: dir + name as given. dir may end in "/" or not.
 std::string resolveFileNoCase(const std::string& dir, const std::string& name);
 
 // Saves an INI file of the working directory. On failure shows "Impossible d'écrire dans "
