@@ -176,6 +176,7 @@ public:
         }
     }
 
+    // Samples is kept within 10..1000 by the sweep settings; never read past the arrays anyway.
     int curveSamples() const { return std::min<int>(m_v.Samples, kComputedPoints - 1); }
 
     template <typename RowOf>
@@ -249,7 +250,7 @@ public:
             for (int k = 1; k <= n; ++k) {
                 const int column = roundInt((long double)k / (n + 1) * (H - 47)) + 46;
                 // The column always lies left of the last point, but clamp all the same.
-                const int j = SampleAtXClamped(column, m_v.PointsPerPixel, m_v.Samples);
+                const int j = SampleAtXClamped(column, m_v.PointsPerPixel, curveSamples());
                 m_canvas.textOut(roundInt((long double)k / (n + 1) * (H - 46)) + 20, y, megahertz(m_v.FreqHz[j]));
             }
         }
