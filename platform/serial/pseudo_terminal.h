@@ -12,7 +12,8 @@
 // open, probe and close the port. releaseSlave() drops it for tests of that gap.
 // Closing the master hangs up the slave: an open SerialPort then reports deviceLost().
 //
-// Errors throw SerialError. Not thread-safe: one thread uses the master at a time.
+// Errors throw SerialError. One thread may read (readSome) while another writes
+// (writeAll); linkTo, releaseSlave and closeMaster must not overlap with either.
 #include <chrono>
 #include <cstddef>
 #include <string>

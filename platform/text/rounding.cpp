@@ -1,18 +1,22 @@
 #include "platform/text/rounding.h"
 
-#include <cfenv>
 #include <cmath>
 #include <limits>
 
 namespace platform {
 
+// Explicit rather than nearbyintl: the result must not depend on the caller's rounding
+// mode, and the compiler may move a builtin across fesetround. Every step is exact:
+// floor of a non-negative value, then a - floor(a) (exact by Sterbenz's lemma for
+// a >= 1, trivially for a < 1).
 long double roundHalfEvenFloat(long double value) {
-    // nearbyint follows the current rounding mode; make sure it is to-nearest-even.
-    const int saved = std::fegetround();
-    if (saved != FE_TONEAREST) std::fesetround(FE_TONEAREST);
-    long double r = std::nearbyintl(value);
-    if (saved != FE_TONEAREST) std::fesetround(saved);
-    return r;
+    if (!std::isfinite(value)) return value;
+    const long double a = std::fabs(value);
+    const long double f = std::floor(a);
+    const long double frac = a - f;
+    long double r = f;
+    if (frac > 0.5L || (frac == 0.5L && std::fmod(f, 2.0L) != 0)) r = f + 1;
+    return std::signbit(value) ? -r : r;
 }
 
 int64_t roundHalfEven(long double value) {

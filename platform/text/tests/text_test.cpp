@@ -39,6 +39,22 @@ TEST(RoundHalfEven, Table) {
     for (const auto& c : cases) EXPECT_EQ(platform::roundHalfEven(c.in), c.out) << static_cast<double>(c.in);
 }
 
+TEST(RoundHalfEven, AgreesWithTheLibraryInTheDefaultMode) {
+    ASSERT_EQ(std::fegetround(), FE_TONEAREST);
+    uint64_t state = 12345;
+    auto next = [&] {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return state >> 11;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        int scale = static_cast<int>(next() % 70) - 8;
+        long double x = std::ldexp(static_cast<long double>(next()) / (1ULL << 53), scale);
+        if (i % 3 == 0) x = std::floor(x) + 0.5L;  // exact halves
+        if (i % 2 == 0) x = -x;
+        ASSERT_EQ(platform::roundHalfEvenFloat(x), std::nearbyint(x)) << static_cast<double>(x);
+    }
+}
+
 TEST(RoundHalfEven, DdsWordsOfTheDefaultSweep) {
     // Start one step below 1 MHz (step compensation), 358 kHz step, factor 10.737523 per Hz,
     // computed as Round(f / multiplier * factor) in extended precision.
