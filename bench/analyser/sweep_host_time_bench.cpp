@@ -94,7 +94,9 @@ BENCHMARK_CAPTURE(sweepHostTime, compute_only, 800, 570, false, Work::ComputeOnl
 BENCHMARK_CAPTURE(sweepHostTime, draw_only_800x570, 800, 570, false, Work::DrawOnly)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    QGuiApplication app(argc, argv);  // fonts
+    // Fonts need a QGuiApplication; nothing is shown, so no display is needed.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
