@@ -1,0 +1,34 @@
+// Viverav: programs an AVR through its serial bootloader from Intel HEX files.
+#include <QApplication>
+#include <QScreen>
+
+#include "about_window.h"
+#include "main_window.h"
+#include "monitor_window.h"
+#include "settings_store.h"
+
+namespace {
+
+void centre(QWidget& w) {
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        w.move(screen->availableGeometry().center() - w.rect().center());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace uploader::ui;
+    QApplication app(argc, argv);
+    app.setApplicationName("Viverav");
+    Settings settings;
+
+    TForm1 form1(settings);
+    centre(form1);
+    form1.show();  // runs FormShow, which sets NewVersion for the About window
+    TForm2 form2(form1.NewVersion);
+    centre(form2);
+    TForm3 form3([&form1](char c) { form1.writeTerminalChar(c); });
+    centre(form3);
+    form1.setCompanions(&form2, &form3);
+    return app.exec();
+}

@@ -1,0 +1,513 @@
+#include "main_window.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSocketNotifier>
+#include <QVBoxLayout>
+#include <chrono>
+
+#include "about_window.h"
+#include "help_window.h"
+#include "message_hook.h"
+#include "monitor_window.h"
+#include "node_command.h"
+#include "picture.h"
+
+#include <optional>
+
+namespace uploader::ui {
+
+const char* const ProgramVersion = "3.0b7";
+
+namespace {
+
+const char* const ProgramTitle = "Viverav";
+const char* const PortInUse = "Port already in use!!!";
+const int Speeds[] = {9600, 19200, 38400, 57600, 115200};
+
+QLabel* valueLabel(const char* name) {
+    auto* l = new QLabel("xxxx");
+    l->setObjectName(name);
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    l->setStyleSheet("color: blue;");
+    return l;
+}
+
+template <typename W>
+W* named(W* widget, const char* name) {
+    widget->setObjectName(name);
+    return widget;
+}
+
+// "Hex File (*.hex)|*.hex|All files (*.*)|*.*" in the form of Qt's file dialogs.
+QString qtFilter(const QString& pipeFilter) {
+    const QStringList parts = pipeFilter.split('|');
+    QStringList filters;
+    for (int i = 0; i + 1 < parts.size(); i += 2) filters << parts[i];
+    return filters.join(";;");
+}
+
+}  // namespace
+
+TForm1::TForm1(Settings& settings, platform::CatalogueSources sources, QWidget* parent)
+    : QWidget(parent), m_settings(settings), m_catalogue(settings.readComMap(), std::move(sources)) {
+    setObjectName("Form1");
+    tickSource = [] {
+        return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                              std::chrono::steady_clock::now().time_since_epoch())
+                                              .count());
+    };
+    buildControls();
+    setWindowIcon(ProgramPicture(64));
+}
+
+TForm1::~TForm1() { closePort(); }
+
+void TForm1::setCompanions(TForm2* about, TForm3* monitor) {
+    m_about = about;
+    m_monitor = monitor;
+}
+
+void TForm1::buildControls() {
+    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setFixedSize(522, 599);
+    auto* top = new QVBoxLayout(this);
+    top->setContentsMargins(8, 6, 8, 6);
+    top->setSpacing(4);
+
+    auto fileGroup = [&](const char* caption, const char* groupName, QLineEdit*& edit, const char* editName,
+                         QPushButton*& button, const char* buttonName) {
+        auto* g = named(new QGroupBox(caption), groupName);
+        auto* row = new QHBoxLayout(g);
+        edit = named(new QLineEdit, editName);
+        edit->setReadOnly(true);
+        button = named(new QPushButton("Open"), buttonName);
+        row->addWidget(edit, 1);
+        row->addWidget(button);
+        top->addWidget(g);
+    };
+    fileGroup("File to be program in the Flash", "FlashGroup", FlashFileName, "FlashFileName", FlashOpen, "FlashOpen");
+    fileGroup("File to be program in the EEprom", "EEpromGroup", EEpromFileName, "EEpromFileName", EEpromOpen,
+              "EEpromOpen");
+
+    auto* lockGroup = named(new QGroupBox("BootLoader Lock Bits to be program"), "LockBit");
+    auto* lockRow = new QHBoxLayout(lockGroup);
+    BLB12 = named(new QCheckBox("BLB12"), "BLB12");
+    BLB11 = named(new QCheckBox("BLB11"), "BLB11");
+    BLB02 = named(new QCheckBox("BLB02"), "BLB02");
+    BLB01 = named(new QCheckBox("BLB01"), "BLB01");
+    for (QCheckBox* b : {BLB12, BLB11, BLB02, BLB01}) lockRow->addWidget(b);
+    auto* lockNote = named(new QLabel("Check means programmed (bit = 0)"), "LockNote");
+    lockNote->setStyleSheet("color: gray;");
+    lockRow->addWidget(lockNote, 1);
+    top->addWidget(lockGroup);
+
+    auto* commGroup = named(new QGroupBox("Comm Setup"), "CommSetup");
+    auto* commRow = new QGridLayout(commGroup);
+    m_commGroup = new QButtonGroup(this);
+    for (int i = 0; i < 6; ++i) {
+        const QString name = QString("Comm%1").arg(i + 1);
+        Comm[i] = new QRadioButton(name);
+        Comm[i]->setObjectName(name);
+        m_commGroup->addButton(Comm[i], i + 1);
+        commRow->addWidget(Comm[i], i / 3, i % 3);
+    }
+    CommSpeed = named(new QComboBox, "CommSpeed");
+    for (int s : Speeds) CommSpeed->addItem(QString::number(s) + "bps");
+    CommSpeed->setCurrentIndex(-1);
+    commRow->addWidget(CommSpeed, 0, 3, 2, 1, Qt::AlignVCenter);
+    top->addWidget(commGroup);
+
+    auto* targetGroup = named(new QGroupBox("Target"), "TargetGroup");
+    auto* targetGrid = new QGridLayout(targetGroup);
+    const char* captions[] = {"Device:", "PageSize:", "BootSize:", "FlashSize:", "EEpromSize:"};
+    QLabel** values[] = {&Device, &PageSize, &BootSize, &FlashSize, &EEpromSize};
+    const char* names[] = {"Device", "PageSize", "BootSize", "FlashSize", "EEpromSize"};
+    for (int i = 0; i < 5; ++i) {
+        *values[i] = valueLabel(names[i]);
+        targetGrid->addWidget(new QLabel(captions[i]), i / 3, (i % 3) * 2);
+        targetGrid->addWidget(*values[i], i / 3, (i % 3) * 2 + 1);
+    }
+    top->addWidget(targetGroup);
+
+    auto* messageGroup = named(new QGroupBox("Message"), "MessageGroup");
+    auto* messageBox = new QVBoxLayout(messageGroup);
+    MessageList = named(new QListWidget, "MessageList");
+    messageBox->addWidget(MessageList);
+    top->addWidget(messageGroup, 1);
+
+    auto* statusGroup = named(new QGroupBox("Status"), "StatusGroup");
+    auto* statusBox = new QVBoxLayout(statusGroup);
+    StatusText = named(new QLineEdit, "StatusText");
+    StatusText->setReadOnly(true);
+    statusBox->addWidget(StatusText);
+    top->addWidget(statusGroup);
+
+    auto* progressGroup = named(new QGroupBox("Progress"), "ProgressGroup");
+    auto* progressBox = new QVBoxLayout(progressGroup);
+    ProgressBar = named(new QProgressBar, "ProgressBar");
+    ProgressBar->setRange(0, 100);
+    ProgressBar->setValue(0);
+    progressBox->addWidget(ProgressBar);
+    top->addWidget(progressGroup);
+
+    auto* bottom = new QGridLayout;
+    EEpromProg = named(new QCheckBox("EEprom Programing"), "EEpromProg");
+    EEpromProg->setChecked(true);
+    BootReset = named(new QCheckBox("BootLoad on Reset"), "BootReset");
+    BootReset->setChecked(true);
+    Exit = named(new QPushButton("Exit"), "Exit");
+    Button1 = named(new QPushButton("Help"), "Button1");
+    About = named(new QPushButton("About"), "About");
+    STDIO = named(new QPushButton("Monitor"), "STDIO");
+    WirefoldReset = named(new QPushButton("Reset Wirefold Node"), "WirefoldReset");
+    WirefoldLoad = named(new QPushButton("Load Wirefold Node"), "WirefoldLoad");
+    WirefoldID = named(new QLineEdit, "WirefoldID");
+    WirefoldID->setMaximumWidth(60);
+    Image1 = named(new QLabel, "Image1");
+    Image1->setPixmap(ProgramPicture(48));
+    bottom->addWidget(EEpromProg, 0, 0);
+    bottom->addWidget(BootReset, 1, 0);
+    bottom->addWidget(Button1, 0, 1);
+    bottom->addWidget(About, 1, 1);
+    bottom->addWidget(STDIO, 0, 2);
+    bottom->addWidget(Exit, 1, 2);
+    bottom->addWidget(WirefoldReset, 0, 3);
+    bottom->addWidget(WirefoldLoad, 1, 3);
+    bottom->addWidget(WirefoldID, 0, 4, 2, 1);
+    bottom->addWidget(Image1, 0, 5, 2, 1, Qt::AlignRight);
+    top->addLayout(bottom);
+
+    connect(FlashOpen, &QPushButton::clicked, this, &TForm1::FlashOpenClick);
+    connect(EEpromOpen, &QPushButton::clicked, this, &TForm1::EEpromOpenClick);
+    // clicked: only the user's choice, never a change made by code.
+    connect(m_commGroup, &QButtonGroup::idClicked, this, &TForm1::CommClick);
+    connect(CommSpeed, qOverload<int>(&QComboBox::activated), this, &TForm1::CommSpeedChange);
+    // toggled: every change of the box, by the user or by code, is stored.
+    connect(EEpromProg, &QCheckBox::toggled, this, &TForm1::EEpromProgClick);
+    connect(BLB01, &QCheckBox::toggled, this, &TForm1::BLB01Click);
+    connect(BLB02, &QCheckBox::toggled, this, &TForm1::BLB02Click);
+    connect(BLB11, &QCheckBox::toggled, this, &TForm1::BLB11Click);
+    connect(BLB12, &QCheckBox::toggled, this, &TForm1::BLB12Click);
+    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(About, &QPushButton::clicked, this, &TForm1::AboutClick);
+    connect(STDIO, &QPushButton::clicked, this, &TForm1::STDIOClick);
+    connect(Exit, &QPushButton::clicked, this, &TForm1::ExitClick);
+    connect(WirefoldReset, &QPushButton::clicked, this, &TForm1::WirefoldResetClick);
+    connect(WirefoldLoad, &QPushButton::clicked, this, &TForm1::WirefoldLoadClick);
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        FormShow();
+    }
+}
+
+void TForm1::FormShow() {
+    const QString speed = m_settings.ReadString("Comm", "CommSpeed", "38400");
+    for (int i = 0; i < 5; ++i) {
+        if (speed == QString::number(Speeds[i])) {
+            SpeedIndex = i + 1;
+            CommSpeed->setCurrentIndex(i);
+        }
+    }
+
+    const QString port = m_settings.ReadString("Comm", "CommPort", "COM1");
+    for (int n = 1; n <= 6; ++n) {
+        if (port != QString("COM%1").arg(n)) continue;
+        if (OpenComm(n, SpeedIndex)) {
+            Comm[n - 1]->setChecked(true);
+            PortIndex = n;
+            CommClick(n);  // ticking the button runs its handler, as a click would
+        } else {
+            ShowMessage(ProgramTitle, PortInUse + QString("\n\n") + QString::fromStdString(m_lastOpenError));
+        }
+    }
+
+    FlashFileName->setText(m_settings.ReadString("File", "LastFlashFileName", ""));
+    EEpromFileName->setText(m_settings.ReadString("File", "LastEEpromFileName", ""));
+    StatusText->setText("Ready, Waiting for target");
+    if (!LoadFlashHex()) {
+        StatusText->setText("No Flash File... Open file first!");
+        FlashFileName->clear();
+    }
+    if (!LoadEEpromHex()) EEpromFileName->clear();
+
+    const bool eepromOn = m_settings.ReadString("EEprom", "EEprom", "") == "ENABLE";
+    EEpromProg->setChecked(eepromOn);
+
+    const bool nodeControls = m_settings.ReadString("Wirefold", "Wirefold", "") == "ENABLE";
+    WirefoldID->setVisible(nodeControls);
+    WirefoldReset->setVisible(nodeControls);
+    WirefoldLoad->setVisible(nodeControls);
+    Image1->setVisible(!nodeControls);
+    WirefoldID->setText(m_settings.ReadString("Wirefold", "NodeID", ""));
+
+    const std::pair<QCheckBox*, const char*> boxes[] = {{BLB01, "BLB01"}, {BLB02, "BLB02"}, {BLB11, "BLB11"},
+                                                         {BLB12, "BLB12"}};
+    for (const auto& [box, name] : boxes)
+        if (m_settings.ReadString("LockBit", name, "false") == "true") box->setChecked(true);
+
+    if (m_settings.ReadString("Startup", "Version", "") != ProgramVersion) {
+        NewVersion = 1;
+        m_settings.WriteString("Startup", "Version", ProgramVersion);
+    } else {
+        NewVersion = 0;
+    }
+    setWindowTitle(QString("Viverav V:") + ProgramVersion);
+}
+
+bool TForm1::OpenComm(int port, int speed) {
+    closePort();
+    if (port >= 1 && port <= 6) m_deviceName = "COM" + std::to_string(port);
+    if (speed >= 1 && speed <= 5) m_baudRate = Speeds[speed - 1];
+
+    m_catalogue.rescan();
+    const int number = std::stoi(m_deviceName.substr(3));
+    const std::string path = m_catalogue.devicePathFor(number);
+    if (path.empty()) {
+        m_lastOpenError = m_deviceName + ": no serial device has this name (see Help for how ports are named)";
+        return false;
+    }
+    platform::SerialSettings line;
+    line.baudRate = m_baudRate;
+    line.dataBits = 8;
+    line.stopBits = 1;
+    line.parity = platform::Parity::None;
+    try {
+        ComPort1.open(path, line, m_deviceName);
+    } catch (const platform::SerialError& e) {
+        m_lastOpenError = e.what();
+        return false;
+    }
+    if (const platform::CatalogueEntry* entry = m_catalogue.find(number)) {
+        m_catalogue.remember(*entry);
+        m_settings.writeComMap(m_catalogue.comMap());
+    }
+    m_rxNotifier = new QSocketNotifier(ComPort1.fd(), QSocketNotifier::Read, this);
+    connect(m_rxNotifier, &QSocketNotifier::activated, this, &TForm1::ComPort1RxChar);
+    return true;
+}
+
+void TForm1::closePort() {
+    delete m_rxNotifier;
+    m_rxNotifier = nullptr;
+    ComPort1.close();
+}
+
+void TForm1::untickComm(int n) {
+    if (n < 1 || n > 6) return;
+    m_commGroup->setExclusive(false);
+    Comm[n - 1]->setChecked(false);
+    m_commGroup->setExclusive(true);
+}
+
+void TForm1::CommClick(int n) {
+    if (OpenComm(n, SpeedIndex)) {
+        m_settings.WriteString("Comm", "CommPort", QString("COM%1").arg(n));
+        PortIndex = n;
+        Comm[n - 1]->setChecked(true);
+    } else {
+        untickComm(n);
+        ShowMessage(ProgramTitle, PortInUse + QString("\n\n") + QString::fromStdString(m_lastOpenError));
+    }
+}
+
+void TForm1::CommSpeedChange(int item) {
+    if (item < 0 || item > 4) return;
+    SpeedIndex = item + 1;
+    if (!OpenComm(PortIndex, SpeedIndex)) {
+        // The old port is closed now: say so, rather than leave a ticked button on a dead port.
+        untickComm(PortIndex);
+        ShowMessage(ProgramTitle, PortInUse + QString("\n\n") + QString::fromStdString(m_lastOpenError));
+    }
+    m_settings.WriteString("Comm", "CommSpeed", QString::number(Speeds[item]));
+}
+
+QString TForm1::chooseFile(const QString& filter) {
+    if (openFileDialog) return openFileDialog(filter);
+    return QFileDialog::getOpenFileName(this, QString(), QString(), qtFilter(filter));
+}
+
+void TForm1::FlashOpenClick() {
+    const QString path = chooseFile("Hex File (*.hex)|*.hex|All files (*.*)|*.*");
+    if (path.isEmpty()) return;
+    FlashFileName->setText(path);
+    AddMessage("Flash File Selected");
+    StatusText->setText("Ready, Waiting for target");
+    m_settings.WriteString("File", "LastFlashFileName", path);
+}
+
+void TForm1::EEpromOpenClick() {
+    const QString path = chooseFile("Hex File (*.hex)|*.hex|(*.eep)|*.eep|All files (*.*)|*.*");
+    if (path.isEmpty()) return;
+    EEpromFileName->setText(path);
+    AddMessage("EEprom File Selected");
+    StatusText->setText("Ready, Waiting for target");
+    m_settings.WriteString("File", "LastEEpromFileName", path);
+}
+
+void TForm1::EEpromProgClick() {
+    m_settings.WriteString("EEprom", "EEprom", EEpromProg->isChecked() ? "ENABLE" : "DISABLE");
+}
+
+void TForm1::storeLockBit(QCheckBox* box, const char* name) {
+    m_settings.WriteString("LockBit", name, box->isChecked() ? "true" : "false");
+}
+void TForm1::BLB01Click() { storeLockBit(BLB01, "BLB01"); }
+void TForm1::BLB02Click() { storeLockBit(BLB02, "BLB02"); }
+void TForm1::BLB11Click() { storeLockBit(BLB11, "BLB11"); }
+void TForm1::BLB12Click() { storeLockBit(BLB12, "BLB12"); }
+
+void TForm1::Button1Click() {
+    if (!m_help) m_help = new HelpWindow(this);
+    m_help->show();
+    m_help->raise();
+}
+
+void TForm1::AboutClick() {
+    if (m_about) m_about->show();
+}
+
+void TForm1::STDIOClick() {
+    if (m_monitor) m_monitor->show();
+}
+
+void TForm1::ExitClick() { close(); }
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    // The main window ends the program: its companions go with it.
+    if (m_about) m_about->close();
+    if (m_monitor) m_monitor->close();
+    if (m_help) m_help->close();
+    closePort();
+    event->accept();
+}
+
+void TForm1::AddMessage(const QString& text) {
+    MessageList->addItem(text);
+    MessageList->setCurrentRow(MessageList->count() - 1);
+}
+
+bool TForm1::LoadFlashHex() {
+    const QString path = m_settings.ReadString("File", "LastFlashFileName", "");
+    return uploader::LoadFlashHex(path.toStdString(), flashImage,
+                                  [this](const std::string& line) { AddMessage(QString::fromStdString(line)); });
+}
+
+bool TForm1::LoadEEpromHex() {
+    const QString path = m_settings.ReadString("File", "LastEEpromFileName", "");
+    return uploader::LoadEEpromHex(path.toStdString(), eepromImage,
+                                   [this](const std::string& line) { AddMessage(QString::fromStdString(line)); });
+}
+
+void TForm1::ComPort1RxChar() {
+    if (m_inRx) return;
+    m_inRx = true;
+    try {
+        while (ComPort1.isOpen() && ComPort1.bytesWaiting() > 0) {
+            const std::string one = ComPort1.read(1);
+            if (one.empty()) break;
+            const auto b = static_cast<std::uint8_t>(one[0]);
+            if (m_monitor && m_monitor->isVisible()) m_monitor->showReceived(b);
+            exchange.handleByte(b);
+        }
+    } catch (const platform::SerialError& e) {
+        m_inRx = false;
+        if (ComPort1.deviceLost()) {
+            portLost();
+        } else {
+            ShowMessage(ProgramTitle, QString::fromStdString(e.what()));
+        }
+        return;
+    }
+    m_inRx = false;
+    if (ComPort1.isOpen() && ComPort1.deviceLost()) portLost();
+}
+
+void TForm1::portLost() {
+    // A vanished device would otherwise wake the handler for ever.
+    const QString name = QString::fromStdString(m_deviceName);
+    closePort();
+    untickComm(PortIndex);
+    ShowMessage(ProgramTitle, name + ": the serial device has gone away; the port is closed.");
+}
+
+void TForm1::writeTerminalChar(char c) { ComPort1.write(std::string(1, c)); }
+
+void TForm1::sendByte(std::uint8_t b) { ComPort1.write(std::string(1, static_cast<char>(b))); }
+
+void TForm1::clearMessages() { MessageList->clear(); }
+
+void TForm1::setStatusText(const std::string& text) { StatusText->setText(QString::fromStdString(text)); }
+
+void TForm1::setProgressMaximum(std::uint32_t maximum) {
+    ProgressBar->setMaximum(static_cast<int>(std::min<std::uint32_t>(maximum, INT32_MAX)));
+}
+
+void TForm1::setProgressPosition(std::uint32_t position) {
+    ProgressBar->setValue(static_cast<int>(std::min<std::uint32_t>(position, INT32_MAX)));
+}
+
+void TForm1::setValueLabel(ValueLabel label, const std::string& text) {
+    QLabel* target = nullptr;
+    switch (label) {
+    case ValueLabel::Device: target = Device; break;
+    case ValueLabel::PageSize: target = PageSize; break;
+    case ValueLabel::BootSize: target = BootSize; break;
+    case ValueLabel::FlashSize: target = FlashSize; break;
+    case ValueLabel::EEpromSize: target = EEpromSize; break;
+    }
+    target->setText(QString::fromStdString(text));
+}
+
+bool TForm1::bootResetTicked() { return BootReset->isChecked(); }
+bool TForm1::eepromProgTicked() { return EEpromProg->isChecked(); }
+LockBitBoxes TForm1::lockBitBoxes() {
+    return {BLB01->isChecked(), BLB02->isChecked(), BLB11->isChecked(), BLB12->isChecked()};
+}
+
+void TForm1::WirefoldResetClick() { sendNodeCommand(true); }
+
+void TForm1::WirefoldLoadClick() { sendNodeCommand(false); }
+
+bool TForm1::sendNodeCommand(bool reset) {
+    // The id and the port are checked before the first byte, so that a bad id never
+    // leaves a half command on the line.
+    const QString idText = WirefoldID->text();
+    const std::optional<std::int32_t> id = ParseNodeId(idText.toStdString());
+    if (!id || !ComPort1.isOpen()) {
+        AddMessage("Invalid NodeID");
+        return false;
+    }
+    try {
+        ComPort1.discardReceive();
+        ComPort1.discardTransmit();
+        for (char c : reset ? NodeResetFrame(*id) : NodeLoadFrame(*id)) ComPort1.write(std::string(1, c));
+    } catch (const platform::SerialError&) {
+        AddMessage("Invalid NodeID");
+        return false;
+    }
+    m_settings.WriteString("Wirefold", "NodeID", idText);
+    return true;
+}
+
+}  // namespace uploader::ui

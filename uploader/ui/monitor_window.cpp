@@ -1,0 +1,105 @@
+#include "monitor_window.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextCursor>
+#include <QVBoxLayout>
+
+#include "message_hook.h"
+#include "platform/serial/serial_port.h"
+
+namespace uploader::ui {
+
+namespace {
+
+QPlainTextEdit* memo(const char* name) {
+    auto* m = new QPlainTextEdit;
+    m->setObjectName(name);
+    m->setReadOnly(true);
+    m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // The window takes every key itself (the keys go to the port, not to the memos).
+    m->setFocusPolicy(Qt::NoFocus);
+    return m;
+}
+
+}  // namespace
+
+TForm3::TForm3(std::function<void(char)> send, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      m_send(std::move(send)) {
+    setObjectName("Form3");
+    setWindowTitle("Monitor");
+    setFixedSize(473, 327);
+    setFocusPolicy(Qt::StrongFocus);
+
+    auto* grid = new QGridLayout(this);
+    auto* input = new QGroupBox("Input");
+    input->setObjectName("Input");
+    auto* inputBox = new QVBoxLayout(input);
+    InputChar = memo("InputChar");
+    inputBox->addWidget(InputChar);
+    auto* output = new QGroupBox("Output");
+    output->setObjectName("Output");
+    auto* outputBox = new QVBoxLayout(output);
+    OutputChar = memo("OutputChar");
+    outputBox->addWidget(OutputChar);
+    ClearInput = new QPushButton("Clear Input");
+    ClearInput->setObjectName("ClearInput");
+    ClearInput->setFocusPolicy(Qt::NoFocus);
+    ClearOuput = new QPushButton("Clear Output");
+    ClearOuput->setObjectName("ClearOuput");
+    ClearOuput->setFocusPolicy(Qt::NoFocus);
+    grid->addWidget(input, 0, 0);
+    grid->addWidget(output, 0, 1);
+    grid->addWidget(ClearInput, 1, 0);
+    grid->addWidget(ClearOuput, 1, 1);
+    connect(ClearInput, &QPushButton::clicked, this, &TForm3::ClearInputClick);
+    connect(ClearOuput, &QPushButton::clicked, this, &TForm3::ClearOuputClick);
+}
+
+void TForm3::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    setFocus();
+}
+
+void TForm3::keyPressEvent(QKeyEvent* event) {
+    for (QChar c : event->text()) {
+        // The port speaks bytes: Latin-1 characters go out as one byte each.
+        if (c.unicode() <= 0xFF) FormKeyPress(static_cast<char>(c.unicode()));
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TForm3::FormKeyPress(char key) {
+    try {
+        m_send(key);
+    } catch (const platform::SerialError& e) {
+        ShowMessage("Viverav", QString::fromStdString(e.what()));
+        return;
+    }
+    echo(OutputChar, static_cast<std::uint8_t>(key));
+}
+
+void TForm3::showReceived(std::uint8_t b) { echo(InputChar, b); }
+
+void TForm3::echo(QPlainTextEdit* memo, std::uint8_t b) {
+    if (b >= 0x20 && b <= 0x7E) {
+        QTextCursor caret = memo->textCursor();
+        caret.insertText(QString(QChar(b)));
+        memo->setTextCursor(caret);
+    } else if (b == '\r') {
+        QTextCursor end = memo->textCursor();
+        end.movePosition(QTextCursor::End);
+        end.insertBlock();
+        memo->setTextCursor(end);
+    }
+}
+
+void TForm3::ClearInputClick() { InputChar->clear(); }
+void TForm3::ClearOuputClick() { OutputChar->clear(); }
+
+}  // namespace uploader::ui

@@ -1,0 +1,500 @@
+#include "main_window.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTextBrowser>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+
+#include "about_window.h"
+#include "avrboot_emulator.h"
+#include "hex_text.h"
+#include "message_hook.h"
+#include "monitor_window.h"
+#include "node_command.h"
+
+namespace fs = std::filesystem;
+using namespace uploader;
+using namespace uploader::ui;
+using namespace uploader::testing;
+using Bytes = std::vector<std::uint8_t>;
+
+namespace {
+
+struct Box {
+    QString caption, text;
+};
+
+avrboot::TargetConfig targetConfig(std::uint32_t faultEvery = 0) {
+    avrboot::TargetConfig c;
+    c.deviceLetter = 'N';
+    c.pageBytes = 128;
+    c.bootWords = 1024;
+    c.flashBytes = 16384;
+    c.eepromBytes = 512;
+    c.faultEvery = faultEvery;
+    return c;
+}
+
+class UploaderWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/viverav-ui-XXXXXX";
+        m_dir = ::mkdtemp(pattern);
+        settings = std::make_unique<Settings>(QString::fromStdString(m_dir + "/Viverav.ini"));
+        SetMessageBoxHook([this](const QString& caption, const QString& text) { boxes.push_back({caption, text}); });
+    }
+    void TearDown() override {
+        SetMessageBoxHook({});
+        monitor.reset();
+        window.reset();
+        emulator.reset();
+        fs::remove_all(m_dir);
+    }
+
+    std::string path(const std::string& name) const { return m_dir + "/" + name; }
+    void set(const char* section, const char* name, const QString& value) { settings->WriteString(section, name, value); }
+    QString stored(const char* section, const char* name) { return settings->ReadString(section, name, "<absent>"); }
+
+    // The emulated target, reachable as COM3.
+    void startTarget(std::uint32_t faultEvery = 0) {
+        emulator = std::make_unique<avrboot::Emulator>(targetConfig(faultEvery));
+        emulator->linkTo(path("avr-target"));
+        settings->writeComMap({{3, path("avr-target")}});
+        set("Comm", "CommPort", "COM3");
+    }
+
+    void openWindow() {
+        // Only the ports the test maps: the machine's own devices must not change the numbers.
+        platform::CatalogueSources onlyMapped;
+        onlyMapped.systemPorts = false;
+        onlyMapped.extraFromEnvironment = false;
+        onlyMapped.byIdDirectory.clear();
+        window = std::make_unique<TForm1>(*settings, onlyMapped);
+        monitor = std::make_unique<TForm3>([this](char c) { window->writeTerminalChar(c); });
+        window->setCompanions(nullptr, monitor.get());
+        window->show();
+    }
+
+    // Runs the event loop and the emulator until pred holds or the deadline passes.
+    template <typename Pred>
+    bool waitFor(Pred pred, int timeoutMs = 20000) {
+        QElapsedTimer t;
+        t.start();
+        while (!pred()) {
+            if (t.elapsed() > timeoutMs) return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            if (emulator) emulator->pump(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+
+    // Until neither side has anything left to say for a few rounds.
+    void settle() {
+        int quiet = 0;
+        waitFor([&] {
+            QCoreApplication::processEvents();
+            const bool idle = !emulator || emulator->pump(std::chrono::milliseconds(20)).empty();
+            quiet = idle ? quiet + 1 : 0;
+            return quiet >= 3;
+        });
+    }
+
+    template <typename W>
+    W* control(const char* name) {
+        W* w = window->findChild<W*>(name);
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    QString status() { return control<QLineEdit>("StatusText")->text(); }
+    QStringList log() {
+        QStringList lines;
+        auto* list = control<QListWidget>("MessageList");
+        for (int i = 0; i < list->count(); ++i) lines << list->item(i)->text();
+        return lines;
+    }
+
+    std::unique_ptr<Settings> settings;
+    std::unique_ptr<avrboot::Emulator> emulator;
+    std::unique_ptr<TForm1> window;
+    std::unique_ptr<TForm3> monitor;
+    std::vector<Box> boxes;
+
+private:
+    std::string m_dir;
+};
+
+Bytes randomBytes(std::size_t n, unsigned seed) {
+    std::mt19937 rng(seed);
+    Bytes b(n);
+    for (auto& x : b) x = static_cast<std::uint8_t>(rng());
+    return b;
+}
+
+}  // namespace
+
+TEST_F(UploaderWindow, FirstStartWithEmptySettings) {
+    settings->writeComMap({{1, path("no-such-device")}});
+    openWindow();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "Viverav");
+    EXPECT_TRUE(boxes[0].text.startsWith("Port already in use!!!\n\n")) << boxes[0].text.toStdString();
+    EXPECT_EQ(control<QComboBox>("CommSpeed")->currentText(), "38400bps");
+    EXPECT_EQ(window->SpeedIndex, 3);
+    EXPECT_EQ(window->PortIndex, 0);
+    EXPECT_FALSE(control<QRadioButton>("Comm1")->isChecked());
+    EXPECT_EQ(control<QLineEdit>("FlashFileName")->text(), "");
+    EXPECT_EQ(control<QLineEdit>("EEpromFileName")->text(), "");
+    EXPECT_EQ(status(), "No Flash File... Open file first!");
+    EXPECT_FALSE(control<QCheckBox>("EEpromProg")->isChecked());
+    EXPECT_EQ(stored("EEprom", "EEprom"), "DISABLE");
+    EXPECT_TRUE(control<QCheckBox>("BootReset")->isChecked());
+    EXPECT_TRUE(control<QPushButton>("WirefoldReset")->isHidden());
+    EXPECT_TRUE(control<QLineEdit>("WirefoldID")->isHidden());
+    EXPECT_FALSE(control<QLabel>("Image1")->isHidden());
+    for (const char* b : {"BLB01", "BLB02", "BLB11", "BLB12"}) EXPECT_FALSE(control<QCheckBox>(b)->isChecked());
+    EXPECT_EQ(stored("Startup", "Version"), "3.0b7");
+    EXPECT_EQ(stored("Comm", "CommPort"), "<absent>");
+    EXPECT_EQ(window->NewVersion, 1);
+    EXPECT_EQ(window->windowTitle(), "Viverav V:3.0b7");
+    EXPECT_EQ(control<QLabel>("Device")->text(), "xxxx");
+
+    TForm2 about(window->NewVersion);
+    EXPECT_TRUE(about.isVisible());
+    EXPECT_EQ(about.findChild<QLabel*>("Label1")->text(), "Viverav V:3.0b7");
+
+    // The next start of the same version keeps the About window hidden.
+    window.reset();
+    boxes.clear();
+    openWindow();
+    EXPECT_EQ(window->NewVersion, 0);
+    TForm2 again(window->NewVersion);
+    EXPECT_FALSE(again.isVisible());
+}
+
+TEST_F(UploaderWindow, StoredChoicesComeBackAndChangesAreStoredAtOnce) {
+    set("Comm", "CommSpeed", "4800");
+    set("Comm", "CommPort", "COM7");
+    set("EEprom", "EEprom", "ENABLE");
+    set("Wirefold", "Wirefold", "ENABLE");
+    set("Wirefold", "NodeID", "12");
+    set("LockBit", "BLB02", "true");
+    set("LockBit", "BLB11", "yes");
+    openWindow();
+    EXPECT_TRUE(boxes.empty());  // COM7 is no choice of this window: nothing opened, nothing said
+    EXPECT_EQ(control<QComboBox>("CommSpeed")->currentIndex(), -1);
+    EXPECT_EQ(window->SpeedIndex, 0);
+    EXPECT_TRUE(control<QCheckBox>("EEpromProg")->isChecked());
+    EXPECT_FALSE(control<QPushButton>("WirefoldReset")->isHidden());
+    EXPECT_FALSE(control<QPushButton>("WirefoldLoad")->isHidden());
+    EXPECT_TRUE(control<QLabel>("Image1")->isHidden());
+    EXPECT_EQ(control<QLineEdit>("WirefoldID")->text(), "12");
+    EXPECT_TRUE(control<QCheckBox>("BLB02")->isChecked());
+    EXPECT_FALSE(control<QCheckBox>("BLB11")->isChecked());
+
+    control<QCheckBox>("BLB11")->click();
+    EXPECT_EQ(stored("LockBit", "BLB11"), "true");
+    control<QCheckBox>("BLB02")->click();
+    EXPECT_EQ(stored("LockBit", "BLB02"), "false");
+    control<QCheckBox>("EEpromProg")->click();
+    EXPECT_EQ(stored("EEprom", "EEprom"), "DISABLE");
+
+    // Choosing a file stores it but does not read it.
+    const std::string broken = path("broken.hex");
+    WriteTextFile(broken, "not a hex file\n");
+    window->openFileDialog = [&](const QString& filter) {
+        EXPECT_TRUE(filter.startsWith("Hex File (*.hex)|*.hex|"));
+        return QString::fromStdString(broken);
+    };
+    control<QListWidget>("MessageList")->clear();
+    control<QPushButton>("FlashOpen")->click();
+    EXPECT_EQ(log(), QStringList{"Flash File Selected"});
+    EXPECT_EQ(status(), "Ready, Waiting for target");
+    EXPECT_EQ(stored("File", "LastFlashFileName").toStdString(), broken);
+    EXPECT_EQ(control<QLineEdit>("FlashFileName")->text().toStdString(), broken);
+    control<QPushButton>("EEpromOpen")->click();
+    EXPECT_EQ(stored("File", "LastEEpromFileName").toStdString(), broken);
+    window->openFileDialog = [](const QString&) { return QString(); };  // cancelled
+    control<QPushButton>("FlashOpen")->click();
+    EXPECT_EQ(stored("File", "LastFlashFileName").toStdString(), broken);
+
+    control<QPushButton>("Button1")->click();
+    auto* help = window->findChild<QDialog*>("HelpWindow");
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_TRUE(help->findChild<QTextBrowser*>("HelpText")->toPlainText().contains("EXTRA_SERIAL_PORTS"));
+}
+
+TEST_F(UploaderWindow, PortThatCannotBeOpenedIsReportedWithItsReason) {
+    startTarget();
+    WriteTextFile(path("plain-file"), "");
+    settings->writeComMap({{3, path("avr-target")}, {4, path("plain-file")}});
+    openWindow();
+    ASSERT_TRUE(boxes.empty());
+    EXPECT_TRUE(control<QRadioButton>("Comm3")->isChecked());
+    EXPECT_EQ(window->PortIndex, 3);
+
+    control<QRadioButton>("Comm4")->click();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].text.startsWith("Port already in use!!!\n\nCannot open COM4")) << boxes[0].text.toStdString();
+    EXPECT_FALSE(control<QRadioButton>("Comm4")->isChecked());
+    EXPECT_EQ(stored("Comm", "CommPort"), "COM3");
+    EXPECT_EQ(window->PortIndex, 3);
+
+    // A speed change reopens the last port; when that fails, the user hears of it.
+    control<QRadioButton>("Comm3")->click();
+    ASSERT_TRUE(window->ComPort1.isOpen());
+    auto* speed = control<QComboBox>("CommSpeed");
+    speed->setCurrentIndex(4);
+    emit speed->activated(4);
+    EXPECT_TRUE(window->ComPort1.isOpen());
+    EXPECT_EQ(stored("Comm", "CommSpeed"), "115200");
+    EXPECT_EQ(window->ComPort1.settings().baudRate, 115200);
+    ASSERT_EQ(boxes.size(), 1u);
+
+    settings->writeComMap({});
+    window.reset();
+    set("Comm", "CommPort", "COM5");
+    boxes.clear();
+    openWindow();  // COM5 is unknown: the message names it
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].text.contains("COM5: no serial device")) << boxes[0].text.toStdString();
+
+    window.reset();
+    set("Comm", "CommPort", "COM7");
+    boxes.clear();
+    openWindow();
+    ASSERT_TRUE(boxes.empty());
+    speed = control<QComboBox>("CommSpeed");
+    speed->setCurrentIndex(1);
+    emit speed->activated(1);  // no port chosen yet: the preset COM2, which does not exist
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].text.startsWith("Port already in use!!!"));
+    EXPECT_TRUE(boxes[0].text.contains("COM2")) << boxes[0].text.toStdString();
+    EXPECT_EQ(stored("Comm", "CommSpeed"), "19200");
+}
+
+struct SessionCase {
+    std::uint32_t faultEvery;
+    const char* status;
+};
+
+class UploaderSession : public UploaderWindow, public ::testing::WithParamInterface<SessionCase> {};
+
+// The whole road: HEX files, the window on a pseudo-terminal, the emulated target.
+TEST_P(UploaderSession, ProgramsFlashAndEepromAsTheFilesSay) {
+    const SessionCase& c = GetParam();
+    Bytes flash(16384, 0xFF);
+    const Bytes data = randomBytes(flash.size(), 99);
+    for (std::uint32_t a = 0x40; a <= 0x1234; ++a) flash[a] = data[a];
+    std::fill(flash.begin() + 0x300, flash.begin() + 0x500, 0xFF);  // a hole the file leaves out
+    WriteTextFile(path("app.hex"), [&] {
+        std::string a = HexOfImage(flash, 0x40, 0x2FF);
+        return a.substr(0, a.size() - 12) + HexOfImage(flash, 0x500, 0x1234);
+    }());
+    Bytes eeprom(512, 0xFF);
+    std::string eepromText;
+    for (std::uint32_t a : {0x10u, 0x11u, 0x12u, 0x100u, 0x1FFu}) {
+        eeprom[a] = static_cast<std::uint8_t>(a * 3);
+        eepromText += DataRecord(static_cast<std::uint16_t>(a), {eeprom[a]}) + "\r\n";
+    }
+    WriteTextFile(path("app.eep"), eepromText + EndRecord() + "\r\n");
+
+    startTarget(c.faultEvery);
+    set("File", "LastFlashFileName", QString::fromStdString(path("app.hex")));
+    set("File", "LastEEpromFileName", QString::fromStdString(path("app.eep")));
+    set("EEprom", "EEprom", "ENABLE");
+    set("LockBit", "BLB01", "true");
+    set("LockBit", "BLB12", "true");
+    set("Comm", "CommSpeed", "115200");
+    openWindow();
+    ASSERT_TRUE(boxes.empty()) << boxes[0].text.toStdString();
+    EXPECT_EQ(status(), "Ready, Waiting for target");
+
+    emulator->startSession();
+    ASSERT_TRUE(waitFor([&] { return emulator->target().sessionDone(); }));
+    settle();
+    const avrboot::Target& target = emulator->target();
+    EXPECT_TRUE(target.errors().empty()) << target.errors().front();
+    EXPECT_EQ(status().toStdString(), c.status);
+    EXPECT_EQ(control<QLabel>("Device")->text(), "Mega168");
+    EXPECT_EQ(control<QLabel>("PageSize")->text(), "128 Bytes");
+    EXPECT_EQ(control<QLabel>("BootSize")->text(), "1024 Words");
+    EXPECT_EQ(control<QLabel>("FlashSize")->text(), "16k Bytes");
+    EXPECT_EQ(control<QLabel>("EEpromSize")->text(), "512 Bytes");
+
+    if (c.faultEvery == 1) {
+        EXPECT_TRUE(target.aborted());
+        EXPECT_EQ(target.fillerBytes(), 300u);
+        EXPECT_EQ(log().back(), "Flash Fail");
+        return;
+    }
+    EXPECT_FALSE(target.aborted());
+    EXPECT_TRUE(target.flash() == flash);
+    EXPECT_TRUE(target.eeprom() == eeprom);
+    EXPECT_EQ(target.lockByte(), 0x24);
+    EXPECT_EQ(target.pagesWritten(), 0x1234u / 128 + 1);
+    EXPECT_EQ(control<QProgressBar>("ProgressBar")->value(), 0);
+
+    // The log: loader lines, one line per page, lock bits, loader lines, one per byte.
+    QStringList expected{"Open Flash Hex File", "Flash Hex File OK " + QString::number(0x1234 - 0x40 + 1) + " Bytes"};
+    QStringList got = log();
+    for (std::uint32_t page = 0; page <= 0x1234 / 128; ++page) {
+        expected << "Sending Page #" + QString::number(page);
+    }
+    if (c.faultEvery == 0) {
+        ASSERT_GE(got.size(), expected.size() + 1);
+        EXPECT_EQ(got.mid(0, expected.size()), expected);
+        got = got.mid(expected.size());
+        EXPECT_TRUE(QRegularExpression("^Flash Prog Done in : \\d+ ms$").match(got.value(0)).hasMatch())
+            << got.value(0).toStdString();
+        EXPECT_EQ(got.mid(1, 3), (QStringList{"Sending LockBits", "Open EEprom Hex File", "EEprom Hex File OK 496 Bytes"}));
+        EXPECT_EQ(got.mid(4, 5), (QStringList{"Sending Byte #16", "Sending Byte #17", "Sending Byte #18",
+                                             "Sending Byte #256", "Sending Byte #511"}));
+        EXPECT_TRUE(QRegularExpression("^EEprom Prog Done in : \\d+ ms$").match(got.value(9)).hasMatch());
+        EXPECT_EQ(got.size(), 10);
+    } else {
+        EXPECT_GT(target.retriesAsked(), 0u);
+        EXPECT_TRUE(got.contains("Sending LockBits"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FaultFree, UploaderSession,
+                         ::testing::Values(SessionCase{0, "Succesful finished, Waiting for next target"}));
+INSTANTIATE_TEST_SUITE_P(WithRetries, UploaderSession,
+                         ::testing::Values(SessionCase{20, "Successful finished with retrys, Waiting for next target"}));
+INSTANTIATE_TEST_SUITE_P(Aborted, UploaderSession, ::testing::Values(SessionCase{1, "Errors occured aborted..."}));
+
+TEST_F(UploaderWindow, MonitorSendsWhatIsTypedAndShowsWhatArrives) {
+    startTarget();
+    openWindow();
+    ASSERT_TRUE(window->ComPort1.isOpen());
+    monitor->show();
+    QTest::keyClicks(monitor.get(), "AB");
+    QTest::keyClick(monitor.get(), Qt::Key_Return);
+    QTest::keyClick(monitor.get(), Qt::Key_Backspace);
+    ASSERT_TRUE(waitFor([&] { return emulator->received() == "AB\r\b"; })) << emulator->received();
+    auto* output = monitor->findChild<QPlainTextEdit*>("OutputChar");
+    EXPECT_EQ(output->toPlainText(), "AB\n");
+
+    emulator->sendRaw("hi\rX\x01\x7F");
+    auto* input = monitor->findChild<QPlainTextEdit*>("InputChar");
+    ASSERT_TRUE(waitFor([&] { return input->toPlainText() == "hi\nX"; })) << input->toPlainText().toStdString();
+
+    // Hidden, the monitor collects nothing.
+    monitor->hide();
+    emulator->sendRaw("zz%");
+    ASSERT_TRUE(waitFor([&] { return emulator->received().size() >= 6; }));  // '%' answered: it arrived
+    EXPECT_EQ(input->toPlainText(), "hi\nX");
+
+    monitor->show();
+    monitor->findChild<QPushButton*>("ClearInput")->click();
+    monitor->findChild<QPushButton*>("ClearOuput")->click();
+    EXPECT_EQ(input->toPlainText(), "");
+    EXPECT_EQ(output->toPlainText(), "");
+
+    // A closed port: the key is neither sent nor shown, and the user is told.
+    window->ComPort1.close();
+    QTest::keyClicks(monitor.get(), "Q");
+    EXPECT_EQ(output->toPlainText(), "");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].text.contains("COM3"));
+}
+
+TEST_F(UploaderWindow, NodeCommandsCheckTheIdBeforeSending) {
+    startTarget();
+    set("Wirefold", "Wirefold", "ENABLE");
+    openWindow();
+    auto* id = control<QLineEdit>("WirefoldID");
+    id->setText("5");
+    control<QPushButton>("WirefoldReset")->click();
+    const std::string reset = NodeResetFrame(5);
+    ASSERT_TRUE(waitFor([&] { return emulator->received() == reset; }));
+    EXPECT_EQ(reset.substr(0, 5), std::string(">>>\x05\x03"));
+    EXPECT_EQ(stored("Wirefold", "NodeID"), "5");
+
+    for (const char* bad : {"abc", ""}) {
+        id->setText(bad);
+        control<QPushButton>("WirefoldReset")->click();
+        control<QPushButton>("WirefoldLoad")->click();
+        EXPECT_EQ(log().mid(log().size() - 2), (QStringList{"Invalid NodeID", "Invalid NodeID"}));
+    }
+    EXPECT_EQ(stored("Wirefold", "NodeID"), "5");
+    id->setText("300");
+    control<QPushButton>("WirefoldLoad")->click();
+    ASSERT_TRUE(waitFor([&] { return emulator->received().size() >= reset.size() + 6; }));
+    EXPECT_EQ(emulator->received(), reset + std::string("+++++\x2C"));  // nothing from the bad ids
+
+    window->ComPort1.close();
+    control<QPushButton>("WirefoldLoad")->click();
+    EXPECT_EQ(log().back(), "Invalid NodeID");
+}
+
+TEST_F(UploaderWindow, BadFilesAndABadTargetGiveMessagesNotCrashes) {
+    startTarget();
+    fs::create_directory(path("a-directory.hex"));
+    set("EEprom", "EEprom", "ENABLE");
+    for (const std::string& name : {std::string("missing.hex"), std::string("a-directory.hex")}) {
+        SCOPED_TRACE(name);
+        set("File", "LastFlashFileName", QString::fromStdString(path(name)));
+        set("File", "LastEEpromFileName", QString::fromStdString(path(name)));
+        window.reset();
+        openWindow();
+        EXPECT_EQ(status(), "No Flash File... Open file first!");
+        EXPECT_EQ(control<QLineEdit>("FlashFileName")->text(), "");
+        emulator->clearReceived();
+        emulator->sendRaw(">S!!@");
+        ASSERT_TRUE(waitFor([&] { return emulator->received() == "<"; }));
+        emulator->sendRaw(")!");
+        ASSERT_TRUE(waitFor([&] { return status() == "No EEprom File... Open file first!"; }));
+        settle();
+        EXPECT_EQ(emulator->received(), "<");
+        EXPECT_TRUE(log().isEmpty());
+    }
+
+    // Garbage from the target, then a proper session still programs the chip.
+    WriteTextFile(path("small.hex"), HexOfImage(randomBytes(300, 5), 0, 299));
+    set("File", "LastFlashFileName", QString::fromStdString(path("small.hex")));
+    set("EEprom", "EEprom", "DISABLE");
+    window.reset();
+    openWindow();
+    const Bytes garbage = randomBytes(20000, 17);
+    for (std::size_t i = 0; i < garbage.size(); i += 500) {
+        emulator->sendRaw(std::string(garbage.begin() + i, garbage.begin() + i + 500));
+        settle();
+    }
+    EXPECT_TRUE(window->ComPort1.isOpen());
+    emulator->startSession();
+    ASSERT_TRUE(waitFor([&] { return emulator->target().sessionDone(); }));
+    EXPECT_TRUE(emulator->target().errors().empty());
+    const Bytes small = randomBytes(300, 5);
+    EXPECT_TRUE(std::equal(small.begin(), small.end(), emulator->target().flash().begin()));
+
+    // A target that stops in the middle of a phase: the window waits, unharmed.
+    emulator->clearReceived();
+    emulator->sendRaw(">S!");
+    ASSERT_TRUE(waitFor([&] { return log().contains("Sending Page #0"); }));
+    settle();
+    EXPECT_EQ(status(), "Programming flash.... please wait");
+    EXPECT_EQ(emulator->received().size(), 1u + 131u);
+    // ... and one that vanishes: the port is closed and the user is told.
+    emulator.reset();
+    ASSERT_TRUE(waitFor([&] { return !boxes.empty(); }));
+    EXPECT_TRUE(boxes[0].text.contains("COM3")) << boxes[0].text.toStdString();
+    EXPECT_FALSE(window->ComPort1.isOpen());
+    EXPECT_FALSE(control<QRadioButton>("Comm3")->isChecked());
+}
