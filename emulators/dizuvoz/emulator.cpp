@@ -179,7 +179,7 @@ void Emulator::run() {
             continue;
         }
         if (bytes.empty()) continue;
-        {
+        if (m_options.keepLog) {
             std::lock_guard lock(m_mutex);
             m_received += bytes;
         }
@@ -188,7 +188,7 @@ void Emulator::run() {
                 logLine("bad line \"" + event.badLine + "\"");
                 continue;
             }
-            {
+            if (m_options.keepLog) {
                 std::lock_guard lock(m_mutex);
                 m_commands.push_back(*event.command);
             }

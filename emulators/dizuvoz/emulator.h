@@ -60,6 +60,7 @@ struct EmulatorOptions {
     std::chrono::milliseconds lateDelay{2000};    // for Fault::Late
     uint32_t garbageSeed = 12345;
     int64_t maxPoints = 4000;                     // longer requests get no reply
+    bool keepLog = true;                          // keep commands() and received() (fixtures)
     std::function<void(const std::string&)> log;  // one line per event, may be empty
 };
 

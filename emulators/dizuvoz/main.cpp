@@ -35,6 +35,7 @@ bool parseDouble(const std::string& text, double& value) {
 
 int main(int argc, char** argv) {
     dizuvoz::EmulatorOptions options;
+    options.keepLog = false;   // a long run logs to stderr or the log file only
     std::string linkPath;
     std::string logPath;
     for (int i = 1; i < argc; ++i) {
