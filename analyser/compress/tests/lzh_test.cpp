@@ -184,3 +184,19 @@ TEST(LzhCoder, CodesLongerThan16BitsAreWrittenWhole) {
   for (size_t i = 0; i < symbols.size(); ++i) ASSERT_EQ(decoder.DecodeChar(reader), symbols[i]) << i;
   EXPECT_FALSE(reader.overrun());
 }
+
+TEST(LzhCoder, DecoderWindowStartsLikeTheEncoders) {
+  using compressor::lzh_detail::BitWriter;
+  using compressor::lzh_detail::LzhHuffman;
+  // A first symbol that copies 3 bytes from window position 4036, which no byte has
+  // filled yet: position 4095 (upper code 11111111, low bits 111111), length 3.
+  Sink sink;
+  const TLZH::WriteCallback write = std::ref(sink);
+  BitWriter writer(write);
+  LzhHuffman huffman;
+  huffman.EncodeChar(256, writer);
+  writer.putBits(0xFF, 8);
+  writer.putBits(63, 6);
+  writer.finish();
+  EXPECT_EQ(decode(sink.bytes, 3), Bytes(3, 0x00));
+}
