@@ -91,7 +91,9 @@ bool TFormVna::FindPreviousInstance() {
     const QString path = m_env.instanceLockPath.isEmpty() ? analyser::ui::defaultInstanceLockPath()
                                                           : m_env.instanceLockPath;
     auto lock = std::make_unique<QLockFile>(path);
-    lock->setStaleLockTime(0);  // a lock left by a crashed copy is taken over (its process is gone)
+    // Never stale by age (a copy may run for days); a lock whose owner process is gone is
+    // still taken over, so a crashed copy does not block the next start.
+    lock->setStaleLockTime(0);
     if (lock->tryLock(0)) {
         m_instanceLock = std::move(lock);
         return false;

@@ -104,7 +104,9 @@ void TFormVna::loopBackToIdle() {
 
 void TFormVna::BpMesureBoucleClick() {
     if (V.HardwareText.empty() || V.ComNumber == 0 || !m_link) return;
-    if (!V.ComOpen) m_link->OpenPort();
+    // With the port selected, opening fails only on a serial-layer error, which has been
+    // reported and ends this handler before anything changes.
+    if (!V.ComOpen && !m_link->OpenPort() && V.ComSelected) return;
     V.Idle = !V.Idle;
     setWindowCaption(modeCaptionLine());
 

@@ -149,9 +149,23 @@ TEST(FormVnaStartup, SecondCopyEndsAfterItsMessageTouchingNoFile) {
     EXPECT_TRUE(running.isLocked());
 }
 
-TEST(FormVnaStartup, FirstCopyHoldsTheLockUntilItEnds) {
+TEST(FormVnaStartup, FirstCopyHoldsTheLockUntilItEndsAndTakesOverACrashedOne) {
     WindowHarness h;
+    {
+        // The lock of a copy whose process is gone (a crash): the lock file stays behind.
+        QLockFile crashed(h.lockPath());
+        ASSERT_TRUE(crashed.tryLock(0));
+        QFile f(h.lockPath());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QByteArray content = f.readAll();
+        f.close();
+        content.replace(0, content.indexOf('\n'), "999999999");
+        crashed.unlock();
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
     h.start();
+    EXPECT_FALSE(h.form->refusedAsSecondCopy());
     QLockFile probe(h.lockPath());
     EXPECT_FALSE(probe.tryLock(0));
     h.form->close();

@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPixmap>
 #include <QPushButton>
 #include <QTest>
@@ -164,9 +165,11 @@ TEST_F(MeasureTest, ContinuousSweepingStartsTicksAndStopsWithAPark) {
     for (const auto& c : emulator->commands()) EXPECT_FALSE(isPark(c)) << "parked while looping";
     EXPECT_TRUE(v.ComOpen);
 
+    const std::size_t sweeps = emulator->commands().size();
     f.BpMesureBoucleClick();
+    ASSERT_TRUE(emulator->waitForCommands(sweeps + 1, 5s));
     const auto commands = emulator->commands();
-    ASSERT_GE(commands.size(), 4u);
+    ASSERT_EQ(commands.size(), sweeps + 1);
     EXPECT_TRUE(isPark(commands.back()));
     EXPECT_TRUE(v.Idle);
     EXPECT_FALSE(v.ComOpen);
@@ -202,8 +205,28 @@ TEST_F(MeasureTest, KeyboardStartsAndStopsMeasuring) {
 
     QTest::keyClick(&f, Qt::Key_Escape);  // stops with a park
     EXPECT_TRUE(v.Idle);
+    ASSERT_TRUE(emulator->waitForCommands(4, 5s));
     ASSERT_EQ(emulator->commands().size(), 4u);
     EXPECT_TRUE(isPark(emulator->commands()[3]));
+}
+
+TEST_F(MeasureTest, EnterPressesTheSingleSweepButtonAndOpeningAMenuStopsTheLoop) {
+    TFormVna& f = h.start();
+    f.TimerBoucle->setInterval(60000);
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+
+    QTest::keyClick(f.EditEchantillons, Qt::Key_Return);
+    ASSERT_TRUE(emulator->waitForCommands(2, 5s));
+
+    f.BpMesureBoucleClick();
+    ASSERT_FALSE(h.vars->Idle);
+    emit f.MMode->aboutToShow();
+    EXPECT_TRUE(h.vars->Idle);
+    ASSERT_TRUE(emulator->waitForCommands(4, 5s));
+    EXPECT_TRUE(isPark(emulator->commands().back()));
+    EXPECT_FALSE(h.vars->ComOpen);
 }
 
 TEST_F(MeasureTest, ClosingDuringContinuousSweepingParksBeforeSavingSettings) {
@@ -212,7 +235,7 @@ TEST_F(MeasureTest, ClosingDuringContinuousSweepingParksBeforeSavingSettings) {
     f.BpMesureBoucleClick();
     ASSERT_FALSE(h.vars->Idle);
     f.close();
-    ASSERT_FALSE(emulator->commands().empty());
+    ASSERT_TRUE(emulator->waitForCommands(2, 5s));
     EXPECT_TRUE(isPark(emulator->commands().back()));
     EXPECT_FALSE(h.vars->ComOpen);
     EXPECT_TRUE(h.readFile("Divo_dizuVOZ.ini").contains("Version=2008"));
@@ -253,7 +276,7 @@ TEST_F(MeasureTest, BusyPortIsReportedWithItsNameAndTheLoopDoesNotRun) {
 
     h.messages.clear();
     f.BpMesureBoucleClick();
-    ASSERT_FALSE(h.messages.empty());
+    ASSERT_EQ(h.messages.size(), 1u) << ::testing::PrintToString(h.texts());
     EXPECT_NE(h.messages[0].text.find("COM7"), std::string::npos) << h.messages[0].text;
     EXPECT_TRUE(v.Idle);
     EXPECT_FALSE(f.TimerBoucle->isActive());
