@@ -203,9 +203,14 @@ void InstrumentLink::takeCalibrationValues(uint16_t samples, double startHz, dou
 
 bool InstrumentLink::ParkInstrument() {
     if (!m_vars.ComOpen) return true;
-    for (const char* line : {"0", "10", "1", "0"}) {
-        m_clock.pause(kShortPause);
-        if (!send(line)) break;
+    // Parking only quiets the instrument before the port closes: a line that is gone
+    // has nothing left to park, and its failure was reported by the task before.
+    try {
+        for (const char* line : {"0", "10", "1", "0"}) {
+            m_clock.pause(kShortPause);
+            m_port.write(std::string(line) + "\r");
+        }
+    } catch (const platform::SerialError&) {
     }
     m_clock.pause(kShortPause);
     m_port.close();

@@ -63,6 +63,11 @@ void Emulator::stop() {
     if (m_thread.joinable()) m_thread.join();
 }
 
+void Emulator::unplug() {
+    stop();
+    m_pty.closeMaster();
+}
+
 void Emulator::setFault(Fault fault) {
     std::lock_guard lock(m_mutex);
     m_options.fault = fault;

@@ -87,6 +87,7 @@ public:
     std::string replyFor(const Command& command) const;
 
     void stop();   // ends the thread; the destructor calls it
+    void unplug(); // stops and hangs up the line, as a pulled USB cable does
 
 private:
     void run();

@@ -210,6 +210,18 @@ TEST_F(LinkOverPty, PortMissingOrBusyNamesThePortAndTheReason) {
     EXPECT_EQ(messages.texts(), std::vector<std::string>{"Cannot open COM0: no port configured"});
 }
 
+TEST_F(LinkOverPty, UnpluggedInstrumentIsReportedOnce) {
+    ASSERT_TRUE(link->OpenPort());
+    emulator->unplug();
+    EXPECT_FALSE(link->Sweep(vars->Samples, false, vars->FStartHz, vars->FEndHz));
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_NE(messages.messages[0].text.find("COM7"), std::string::npos) << messages.messages[0].text;
+    EXPECT_FALSE(view.led.back());
+    EXPECT_TRUE(link->ParkInstrument());   // closing a dead line stays quiet
+    EXPECT_FALSE(vars->ComOpen);
+    EXPECT_EQ(messages.messages.size(), 1u);
+}
+
 // Time runs a thousand times fast: the 51.84 s time-out passes in about 52 ms.
 class TimeoutOverPty : public LinkOverPty {
 protected:
