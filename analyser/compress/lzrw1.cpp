@@ -299,7 +299,8 @@ public:
     bytesOut += static_cast<int64_t>(m_pos);
     m_pos = 0;
   }
-  int64_t bytesOut = 0;
+  int64_t bytesOut = 0;  // flushed so far
+  int64_t total() const { return bytesOut + static_cast<int64_t>(m_pos); }
 
 private:
   Output& m_out;
@@ -348,8 +349,8 @@ int64_t decompressLzh(TLZH& lzh, int64_t size, Input& in, Output& out, Buffers& 
   const bool complete = lzh.Decode(size, std::ref(reader), std::ref(writer));
   bytesIn += reader.bytesIn;
   if (!complete) throw ELzrw1Damaged(texts.damaged());
+  if (writer.total() != size) throw ELzrw1Exception(MismatchLzh);
   writer.flush();
-  if (writer.bytesOut != size) throw ELzrw1Exception(MismatchLzh);
   return writer.bytesOut;
 }
 
@@ -368,9 +369,9 @@ int64_t decompressLzrw(TLZR& lzr, int64_t size, Input& in, Output& out, Buffers&
     bytesIn += 2 + length;
     decoded = lzr.DecompressBlock(coded, raw, length);
     if (decoded == TLZR::Damaged) throw ELzrw1Damaged(texts.damaged());
+    if (bytesOut + decoded > size) throw ELzrw1Exception(MismatchLzrw);
     checkWrite(out.write(raw, decoded), decoded, texts);
     bytesOut += decoded;
-    if (bytesOut > size) throw ELzrw1Exception(MismatchLzrw);
   }
   if (bytesOut != size) throw ELzrw1Exception(MismatchLzrw);
   return bytesOut;

@@ -28,7 +28,7 @@
 //   MaxOriginalSize, an LZH body shorter than the bits it decodes, an LZRW1/KH block
 //   length above 32769 and a damaged block throw ELzrw1Damaged; a body decoding to
 //   another size than stated throws the size-mismatch error. Output never exceeds
-//   the stated size by more than 59 bytes, and no read or write leaves a buffer.
+//   the stated size, and no read or write leaves a buffer.
 //   Not re-entrant: one operation at a time per object.
 #include "compress/byte_stream.h"
 #include "compress/compress_errors.h"

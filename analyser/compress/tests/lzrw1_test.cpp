@@ -237,6 +237,16 @@ TEST(Lzrw1Container, DamagedHeadersAndBodies) {
   for (const auto& c : cases) {
     EXPECT_EQ(errorOf([&] { decompressBytes(c.container); }), c.error) << c.name;
   }
+  // Nothing beyond the stated size reaches the output, even when the body holds more.
+  for (const Bytes& c : {overlong, withSize(good, 2999)}) {
+    MemoryStream in(c), out;
+    Tlzrw1 lz;
+    lz.UseStream = true;
+    lz.InputStream = &in;
+    lz.OutputStream = &out;
+    EXPECT_THROW(lz.Decompress(), ELzrw1Exception);
+    EXPECT_LE(out.size(), 2999);
+  }
 }
 
 TEST(Lzrw1Container, EveryTruncationIsAnError) {
@@ -285,12 +295,13 @@ public:
   int64_t seek(int64_t offset, Origin origin) override {
     return failSeek ? -1 : m_inner.seek(offset, origin);
   }
-  int64_t size() override { return failSize ? -1 : m_inner.size(); }
+  int64_t size() override { return failSize ? -1 : statedSize >= 0 ? statedSize : m_inner.size(); }
 
   int64_t failReadAfter = -1;
   int64_t failWriteAfter = -1;
   bool failSeek = false;
   bool failSize = false;
+  int64_t statedSize = -1;
 
 private:
   MemoryStream m_inner;
@@ -333,6 +344,9 @@ TEST(Lzrw1Container, StreamFailuresReachTheCaller) {
   const std::vector<Case> cases = {
       {"size unknown", TCompressMode::Good, [](auto& in, auto&) { in.failSize = true; },
        "Lzrw1 compression : Failed to obtain the size of the input stream !"},
+      {"input beyond the largest size", TCompressMode::Good,
+       [](auto& in, auto&) { in.statedSize = Tlzrw1::MaxOriginalSize + 1LL; },
+       "Lzrw1 compression : the input stream is larger than 64 MB !"},
       {"input position unknown", TCompressMode::Good, [](auto& in, auto&) { in.failSeek = true; },
        "Lzrw1 (de)compression : Failed to initialize input stream !"},
       {"output position unknown", TCompressMode::Good, [](auto&, auto& out) { out.failSeek = true; },
