@@ -20,7 +20,7 @@ void usage() {
                  "          [--boot-size WORDS] [--flash-size BYTES] [--eeprom-size BYTES]\n"
                  "          [--flash-out FILE] [--eeprom-out FILE] [--fault-every N]\n"
                  "          [--no-lock-bits] [--no-eeprom] [--announce-ms MS] [--repeat-ms MS]\n"
-                 "          [--once] [--echo]\n"
+                 "          [--answer-timeout-ms MS] [--once] [--echo]\n"
                  "  --link PATH        symlink PATH to the pseudo-terminal (give PATH to the uploader)\n"
                  "  --device LETTER    device letter A..P (default N, Mega168)\n"
                  "  --page-size        32, 64, 128, 256 or 512 (default 128)\n"
@@ -30,6 +30,8 @@ void usage() {
                  "  --fault-every N    answer every N-th frame with '@' as if it were damaged\n"
                  "  --announce-ms MS   repeat '>' every MS while the uploader has not answered (default 1000)\n"
                  "  --repeat-ms MS     start a new session MS after one ends (default: never)\n"
+                 "  --answer-timeout-ms MS  start over (as after a reset) when the uploader leaves a\n"
+                 "                     request unanswered this long (default 3000; 0 never)\n"
                  "  --once             exit after the first session\n"
                  "  --echo             between sessions, send back every byte received (terminal test)\n");
 }
@@ -50,7 +52,7 @@ unsigned long sizeArgument(const char* text) {
 int main(int argc, char** argv) {
     avrboot::TargetConfig config;
     std::string link, flashOut, eepromOut;
-    long announceMs = 1000, repeatMs = -1;
+    long announceMs = 1000, repeatMs = -1, answerTimeoutMs = 3000;
     bool once = false, echo = false;
     try {
         for (int i = 1; i < argc; ++i) {
@@ -75,6 +77,7 @@ int main(int argc, char** argv) {
             else if (a == "--no-eeprom") config.askEeprom = false;
             else if (a == "--announce-ms") announceMs = static_cast<long>(sizeArgument(value()));
             else if (a == "--repeat-ms") repeatMs = static_cast<long>(sizeArgument(value()));
+            else if (a == "--answer-timeout-ms") answerTimeoutMs = static_cast<long>(sizeArgument(value()));
             else if (a == "--once") once = true;
             else if (a == "--echo") echo = true;
             else if (a == "--help" || a == "-h") {
@@ -105,6 +108,7 @@ int main(int argc, char** argv) {
         using Clock = std::chrono::steady_clock;
         emulator.startSession();
         Clock::time_point lastAnnounce = Clock::now();
+        Clock::time_point lastHeard = Clock::now();
         Clock::time_point nextSession{};
         bool reported = false;
         while (!g_stop) {
@@ -120,7 +124,16 @@ int main(int argc, char** argv) {
                 lastAnnounce = now;
                 reported = false;
             }
-            emulator.pump(std::chrono::milliseconds(50));
+            if (!emulator.pump(std::chrono::milliseconds(50)).empty()) lastHeard = Clock::now();
+            const bool asking = t.state() != avrboot::Target::State::Idle && t.state() != avrboot::Target::State::Done &&
+                                t.state() != avrboot::Target::State::AwaitAck;
+            if (asking && answerTimeoutMs > 0 && Clock::now() - lastHeard >= std::chrono::milliseconds(answerTimeoutMs)) {
+                // A bootloader left without answers is reset by its watchdog and announces again.
+                std::printf("avrboot-emulator: no answer from the uploader, starting over\n");
+                std::fflush(stdout);
+                emulator.startSession();
+                lastAnnounce = lastHeard = Clock::now();
+            }
             if (t.sessionDone() && !reported) {
                 reported = true;
                 if (!flashOut.empty()) avrboot::WriteMemoryFile(flashOut, t.flash());

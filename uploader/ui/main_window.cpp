@@ -73,6 +73,7 @@ TForm1::TForm1(Settings& settings, platform::CatalogueSources sources, QWidget* 
                                               .count());
     };
     buildControls();
+    updateCommTips();
     setWindowIcon(ProgramPicture(64));
 }
 
@@ -281,6 +282,7 @@ bool TForm1::OpenComm(int port, int speed) {
     if (speed >= 1 && speed <= 5) m_baudRate = Speeds[speed - 1];
 
     m_catalogue.rescan();
+    updateCommTips();
     const int number = std::stoi(m_deviceName.substr(3));
     const std::string path = m_catalogue.devicePathFor(number);
     if (path.empty()) {
@@ -305,6 +307,15 @@ bool TForm1::OpenComm(int port, int speed) {
     m_rxNotifier = new QSocketNotifier(ComPort1.fd(), QSocketNotifier::Read, this);
     connect(m_rxNotifier, &QSocketNotifier::activated, this, &TForm1::ComPort1RxChar);
     return true;
+}
+
+void TForm1::updateCommTips() {
+    // The captions keep their names; the device behind each one shows on hovering.
+    for (int n = 1; n <= 6; ++n) {
+        const std::string path = m_catalogue.devicePathFor(n);
+        Comm[n - 1]->setToolTip(path.empty() ? QString("COM%1: no device").arg(n)
+                                             : QString("COM%1  %2").arg(n).arg(QString::fromStdString(path)));
+    }
 }
 
 void TForm1::closePort() {

@@ -105,6 +105,7 @@ private:
 
     void buildControls();
     void closePort();
+    void updateCommTips();
     void untickComm(int n);
     void portLost();
     void storeLockBit(QCheckBox* box, const char* name);
