@@ -3,6 +3,7 @@
 #include "test_data.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -99,6 +100,23 @@ TEST(Lzrw1Container, WorkedExamples) {
   const Bytes calFile = compressBytes(cal);
   EXPECT_EQ(calFile, header("!HZL", 4008) + lzhStream(cal));
   EXPECT_EQ(decompressBytes(calFile), cal);
+}
+
+// Lengths and CRC-32s of Fast containers from an independent implementation: the
+// choice of matches (hash, candidate distance, run test) is part of the format.
+TEST(Lzrw1Container, FastContainersMatchReference) {
+  struct Case {
+    uint32_t seed;
+    size_t length;
+    uint32_t crc;
+  };
+  for (const Case& c : {Case{1, 21036, 0x73c2073cu}, Case{3, 33731, 0x440436e0u}, Case{5, 46519, 0x14a22d34u}}) {
+    const Bytes data = lcgText(30000 + c.seed * 9973, c.seed) + lcgBytes(c.seed * 3000, c.seed) +
+                       Bytes(c.seed * 500, 5) + lcgText(20000, c.seed + 100);
+    const Bytes packed = compressBytes(data, TCompressMode::Fast);
+    EXPECT_EQ(packed.size(), c.length) << c.seed;
+    EXPECT_EQ(crc32(0, packed.data(), static_cast<uInt>(packed.size())), c.crc) << c.seed;
+  }
 }
 
 TEST(Lzrw1Container, IncompressiblePiecesAreStored) {
