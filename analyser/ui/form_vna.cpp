@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFrame>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -128,7 +129,7 @@ static QString decimalText(double value, const std::string& decimalChar) {
 }
 
 void TFormVna::FormVNACreate() {
-    qApp->setApplicationDisplayName(QString());
+    QApplication::setApplicationName("Divo dizuVOZ");
     setWindowCaption("Divo dizuVOZ");
 
     if (FindPreviousInstance()) {

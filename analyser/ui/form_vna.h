@@ -191,6 +191,7 @@ private:
     bool m_created = false;
     bool m_closing = false;
     bool m_loopRunningLook = false;
+    const QEvent* m_keySeen = nullptr;   // key press being propagated (see eventFilter)
 
 public:
     // The link to the instrument (exists once the start-up has run).

@@ -182,9 +182,14 @@ void TFormVna::FormShortCut(int key) {
 }
 
 bool TFormVna::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyRelease) m_keySeen = nullptr;
     if (event->type() != QEvent::KeyPress || m_secondCopy) return false;
     auto* w = qobject_cast<QWidget*>(watched);
     if (!w || w->window() != this || !isEnabled()) return false;
+    // Once per key press: at its first receiver, not again as it propagates to the
+    // parents (the same event object; the key's release comes in between two presses).
+    if (event == m_keySeen) return false;
+    m_keySeen = event;
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->isAutoRepeat() && key->key() != Qt::Key_Space) return false;
     // Enter presses the default button (unless a push button has the focus itself).
@@ -194,5 +199,7 @@ bool TFormVna::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     FormShortCut(key->key());
-    return false;
+    // Space on the focused single-sweep button has made its sweep: the button must not
+    // click a second time on the key's release.
+    return key->key() == Qt::Key_Space && w == BpUneMesure;
 }

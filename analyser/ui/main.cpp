@@ -10,6 +10,8 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Divo dizuVOZ");
+    // The window captions are the program's own: no application name appended to them.
+    QApplication::setApplicationDisplayName(QString());
     analyser::ui::installMessageBoxHandler();
 
     // About 110 KB of fixed arrays: on the heap, alive for the whole run.

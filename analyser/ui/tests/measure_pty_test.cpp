@@ -192,7 +192,8 @@ TEST_F(MeasureTest, KeyboardStartsAndStopsMeasuring) {
     QTest::keyClick(&f, Qt::Key_Escape);  // idle: nothing
     EXPECT_TRUE(emulator->commands().empty());
 
-    QTest::keyClick(&f, Qt::Key_Space);   // one sweep, then the park
+    f.BpUneMesure->setFocus();
+    QTest::keyClick(f.BpUneMesure, Qt::Key_Space);  // one sweep (not a second on release), the park
     ASSERT_TRUE(emulator->waitForCommands(2, 5s));
     EXPECT_TRUE(isPark(emulator->commands()[1]));
 
