@@ -1,5 +1,7 @@
 #pragma once
-// The byte streams the container reads and writes in its stream form.
+// The byte streams the container reads and writes in its stream form. The caller
+// owns every stream; the container only reads, writes and seeks it during a call.
+// Sizes and positions are in bytes; a failing operation returns -1.
 #include <cstdint>
 #include <span>
 #include <utility>
@@ -20,7 +22,8 @@ public:
   virtual int64_t size() = 0;
 };
 
-// Growable in-memory stream; writes past the end extend it.
+// Growable in-memory stream that owns its bytes; writes past the end extend it
+// (a gap left by a seek past the end reads as zeros); reading at the end gives 0.
 class MemoryStream final : public ByteStream {
 public:
   MemoryStream() = default;

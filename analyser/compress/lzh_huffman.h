@@ -1,7 +1,8 @@
 #pragma once
 // Adaptive Huffman code of the LZH stream: 314 symbols (bytes 0..255, match lengths
 // 3..60 as 256..313), rebuilt with halved counts when the root reaches 0x8000.
-// Encoder and decoder update it identically after every symbol.
+// Encoder and decoder update it identically after every symbol. Any bit sequence
+// decodes to some symbol without leaving the tables (each walk ends at a leaf).
 #include "compress/lzh_bits.h"
 
 #include <array>
