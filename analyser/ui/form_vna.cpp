@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFrame>
+#include <QGroupBox>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
@@ -222,6 +223,7 @@ void TFormVna::applyCaptions() {
         } else if (auto* w = findChild<QWidget*>(name)) {
             if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setText(text);
             else if (auto* l = qobject_cast<QLabel*>(w)) l->setText(text);
+            else if (auto* g = qobject_cast<QGroupBox*>(w)) g->setTitle(text);
         } else if (auto* a = findChild<QAction*>(name)) {
             a->setText(text);
         }

@@ -6,6 +6,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QFrame>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -92,37 +93,27 @@ void TFormVna::buildControls() {
     small.setPointSize(7);
     LabelCOM->setFont(small);
 
-    // Sweep inputs.
-    int y = 95;
-    label(client, "LabelFrDebut", "F. Debut (Mhz)", 8, y, 100);
-    EditFrDebut = make<QLineEdit>(client, "EditFrDebut", 8, y + 14, 97, 20);
+    // Sweep range: start and end in MHz, samples, and the step of the last sweep.
+    auto* groupC = make<QGroupBox>(client, "GroupBoxC", 4, 92, 104, 100);
+    groupC->setTitle(" Frequence : ");
+    label(groupC, "LabelfrDe", "De", 4, 20, 26);
+    EditFrDebut = make<QLineEdit>(groupC, "EditFrDebut", 30, 17, 70, 19);
     EditFrDebut->setText("1");
     EditFrDebut->setMaxLength(10);
-    y += 36;
-    label(client, "LabelFrFin", "F. Fin (Mhz)", 8, y, 100);
-    EditFrFin = make<QLineEdit>(client, "EditFrFin", 8, y + 14, 97, 20);
+    label(groupC, "LabelFrA", "a", 4, 41, 26);
+    EditFrFin = make<QLineEdit>(groupC, "EditFrFin", 30, 38, 70, 19);
     EditFrFin->setText("180");
     EditFrFin->setMaxLength(10);
-    y += 36;
-    label(client, "LabelEchantillons", "Echantillons", 8, y, 100);
-    EditEchantillons = make<QLineEdit>(client, "EditEchantillons", 8, y + 14, 50, 20);
+    label(groupC, "LabelSamples", "Echantillons", 4, 62, 62);
+    EditEchantillons = make<QLineEdit>(groupC, "EditEchantillons", 66, 59, 34, 19);
     EditEchantillons->setText("500");
     EditEchantillons->setMaxLength(4);
-    LabelSteps = label(client, "LabelSteps", "(Step :358 000 Hz)", 8, y + 35, 104, 12);
+    LabelSteps = label(groupC, "LabelSteps", "(Step :358 000 Hz)", 4, 82, 98, 12);
     LabelSteps->setFont(small);
-    y += 50;
-    LabelRlM = label(client, "LabelRlM", "R.L.", 8, y + 2, 30);
-    EditCalageRl = make<QLineEdit>(client, "EditCalageRl", 40, y, 50, 20);
-    EditCalageRl->setText("0");
-    EditCalageRl->setMaxLength(5);
 
-    new KeyFilterHook(EditFrDebut, KeyFilter::CtrlChiffrePoint, &V.DecimalChar);
-    new KeyFilterHook(EditFrFin, KeyFilter::CtrlChiffrePoint, &V.DecimalChar);
-    new KeyFilterHook(EditEchantillons, KeyFilter::CtrlChiffre, &V.DecimalChar);
-    new KeyFilterHook(EditCalageRl, KeyFilter::CtrlDecalageRL, &V.DecimalChar);
-
-    // Curve switches with their legend swatches.
-    y += 26;
+    // Curves with their legend swatches, and the line width.
+    auto* groupG = make<QGroupBox>(client, "GroupBoxG", 4, 194, 104, 140);
+    groupG->setTitle(" Graphique : ");
     struct Curve { QCheckBox** box; const char* name; const char* text; QFrame** shape; const char* shapeName; };
     const Curve curves[] = {
         {&TraceSWR, "TraceSWR", "SWR", &ShapeSwr, "ShapeSwr"},
@@ -132,53 +123,60 @@ void TFormVna::buildControls() {
         {&TraceRs, "TraceRs", "Rs", &ShapeRs, "ShapeRs"},
         {&TraceXS, "TraceXS", "| Xs |", &ShapeXs, "ShapeXs"},
     };
+    int y = 16;
     for (const auto& c : curves) {
-        *c.box = make<QCheckBox>(client, c.name, 8, y, 80, 16);
+        *c.box = make<QCheckBox>(groupG, c.name, 4, y, 80, 16);
         (*c.box)->setText(c.text);
-        *c.shape = swatch(client, c.shapeName, 92, y + 2);
-        y += 17;
+        *c.shape = swatch(groupG, c.shapeName, 86, y + 2);
+        y += 16;
     }
-    y += 3;
-    Echelle30 = make<QRadioButton>(client, "Echelle30", 8, y, 48, 16);
-    Echelle30->setText("30dB");
-    Echelle30->setChecked(true);
-    Echelle60 = make<QRadioButton>(client, "Echelle60", 56, y, 48, 16);
-    Echelle60->setText("60dB");
-    y += 17;
-    RBfin = make<QRadioButton>(client, "RBfin", 8, y, 48, 16);
+    RBfin = make<QRadioButton>(groupG, "RBfin", 4, y + 2, 48, 16);
     RBfin->setText("Fin");
     RBfin->setChecked(true);
-    RbEpais = make<QRadioButton>(client, "RbEpais", 56, y, 50, 16);
+    RbEpais = make<QRadioButton>(groupG, "RbEpais", 52, y + 2, 50, 16);
     RbEpais->setText("Epais");
-    // Two independent pairs on one parent: each pair is its own group.
-    auto* scaleGroup = new QButtonGroup(this);
-    scaleGroup->addButton(Echelle30);
-    scaleGroup->addButton(Echelle60);
-    auto* widthGroup = new QButtonGroup(this);
-    widthGroup->addButton(RBfin);
-    widthGroup->addButton(RbEpais);
-    y += 20;
+
+    // R.L. scale and offset.
+    auto* groupRL = make<QGroupBox>(client, "GroupBoxRL", 4, 336, 104, 74);
+    groupRL->setTitle(" R.L. : ");
+    Echelle30 = make<QRadioButton>(groupRL, "Echelle30", 4, 15, 98, 16);
+    Echelle30->setText("Echelle 30dB");
+    Echelle30->setChecked(true);
+    Echelle60 = make<QRadioButton>(groupRL, "Echelle60", 4, 31, 98, 16);
+    Echelle60->setText("Echelle 60dB");
+    LabelRlM = label(groupRL, "LabelRlM", "R.L.", 4, 53, 22);
+    label(groupRL, "LabelDecalage", "Decalage", 26, 53, 44);
+    EditCalageRl = make<QLineEdit>(groupRL, "EditCalageRl", 70, 50, 30, 19);
+    EditCalageRl->setText("0");
+    EditCalageRl->setMaxLength(5);
+
+    new KeyFilterHook(EditFrDebut, KeyFilter::CtrlChiffrePoint, &V.DecimalChar);
+    new KeyFilterHook(EditFrFin, KeyFilter::CtrlChiffrePoint, &V.DecimalChar);
+    new KeyFilterHook(EditEchantillons, KeyFilter::CtrlChiffre, &V.DecimalChar);
+    new KeyFilterHook(EditCalageRl, KeyFilter::CtrlDecalageRL, &V.DecimalChar);
+
+    // Markers and the SWR minimum.
+    y = 414;
     TraceM1 = make<QCheckBox>(client, "TraceM1", 8, y, 84, 16);
     TraceM1->setText("Marqueur M1");
     ShapeM1 = swatch(client, "ShapeM1", 92, y + 2);
-    y += 17;
+    y += 16;
     TraceM2 = make<QCheckBox>(client, "TraceM2", 8, y, 84, 16);
     TraceM2->setText("Marqueur M2");
     ShapeM2 = swatch(client, "ShapeM2", 92, y + 2);
-    y += 17;
+    y += 16;
     TraceMini = make<QCheckBox>(client, "TraceMini", 8, y, 84, 16);
-    TraceMini->setText("SWR Mini");
+    TraceMini->setText("SWR Mini.");
     ShapeMini = swatch(client, "ShapeMini", 92, y + 2);
-    y += 20;
-    BpMesureAuto = make<QPushButton>(client, "BpMesureAuto", 8, y, 97, 22);
-    BpMesureAuto->setText("Auto");
+    y += 18;
+    BpMesureAuto = make<QPushButton>(client, "BpMesureAuto", 6, y, 100, 20);
+    BpMesureAuto->setText("Mesure automatique");
     BpMesureAuto->setEnabled(false);
-    y += 26;
-    LabelMode = label(client, "LabelMode", "Antenne", 8, y, 100, 16);
+    LabelMode = label(client, "LabelMode", "Antenne", 112, 490, 200, 16);
 
     // Read-out rows above the graph: M1, M2 and the SWR minimum.
     const int rowM1 = 22, rowM2 = 44, rowSwr = 66, rowHead = 6;
-    label(client, "LabelFrM", "Freq. (Mhz)", 150, rowHead, 70);
+    label(client, "LabelFrM", "Frequence", 150, rowHead, 70);
     label(client, "LabelM1", "M1", 116, rowM1 + 2, 20);
     label(client, "LabelM2", "M2", 116, rowM2 + 2, 20);
     EditFrM1 = readOut(client, "EditFrM1", 150, rowM1, 72);
@@ -234,7 +232,8 @@ void TFormVna::buildControls() {
     EditXlM2 = readOut(PanelRx, "EditXlM2", 116, rowM2, 58);
 
     PanelBwQ = panel(client, "PanelBwQ", 644, 0, 90, 86);
-    label(PanelBwQ, "LabelBw", "BW (Hz)", 2, rowHead, 86);
+    label(PanelBwQ, "LabelM1aM2", "Du marqueur 1 a 2 :", 2, rowHead - 6, 88, 12);
+    label(PanelBwQ, "LabelBW", "Largeur de bande", 2, rowHead + 6, 86, 12);
     EditBw = readOut(PanelBwQ, "EditBw", 0, rowM1, 88);
     label(PanelBwQ, "LabelQ", "Q", 2, rowM2 + 2, 14);
     EditQ = readOut(PanelBwQ, "EditQ", 16, rowM2, 72);
@@ -242,26 +241,27 @@ void TFormVna::buildControls() {
     // Cable loss and cable length share the place of the Rs/Xs and bandwidth panels,
     // which those modes hide.
     PanelPertes = panel(client, "PanelPertes", 464, 0, 200, 86);
-    label(PanelPertes, "LabelPerteMini", "Mini (dB)", 2, rowHead, 64);
-    label(PanelPertes, "LabelPerteMoyenne", "Moyenne (dB)", 68, rowHead, 64);
-    label(PanelPertes, "LabelPerteMaxi", "Maxi (dB)", 134, rowHead, 64);
-    EditPerteMini = readOut(PanelPertes, "EditPerteMini", 0, rowM1, 62);
-    EditPerteMoyenne = readOut(PanelPertes, "EditPerteMoyenne", 66, rowM1, 62);
-    EditPerteMaxi = readOut(PanelPertes, "EditPerteMaxi", 132, rowM1, 62);
+    label(PanelPertes, "LabelPerteCable", "Pertes en dB du cable :", 2, rowHead, 190);
+    label(PanelPertes, "LabelPerteMini", "Mini", 2, rowM1 + 2, 64);
+    label(PanelPertes, "LabelPerteMoyenne", "Moyenne", 68, rowM1 + 2, 64);
+    label(PanelPertes, "LabelPerteMAxi", "Maxi", 134, rowM1 + 2, 64);
+    EditPerteMini = readOut(PanelPertes, "EditPerteMini", 0, rowM2, 62);
+    EditPerteMoyenne = readOut(PanelPertes, "EditPerteMoyenne", 66, rowM2, 62);
+    EditPerteMaxi = readOut(PanelPertes, "EditPerteMaxi", 132, rowM2, 62);
 
     PanelLong = panel(client, "PanelLong", 464, 0, 200, 86);
-    label(PanelLong, "LabelLong", "Longueur (m)", 2, rowHead, 90);
+    label(PanelLong, "LabelMetres", "Metres", 2, rowHead, 90);
     EditLong = readOut(PanelLong, "EditLong", 0, rowM1, 90);
     new KeyFilterHook(EditLong, KeyFilter::CtrlChiffrePoint, &V.DecimalChar);
-    label(PanelLong, "LabelVelo", "Velocite", 96, rowHead, 60);
+    label(PanelLong, "LabelVelocite", "Facteur velocite :", 96, rowHead, 100);
     EditVelo = make<QLineEdit>(PanelLong, "EditVelo", 96, rowM1, 50, 18);
     EditVelo->setMaxLength(5);
     new KeyFilterHook(EditVelo, KeyFilter::CtrlChiffrePoint, &V.DecimalChar);
     BpCoefLong = make<QPushButton>(PanelLong, "BpCoefLong", 96, rowM2, 90, 20);
-    BpCoefLong->setText("Coef.");
+    BpCoefLong->setText("L(m) -> Velo.");
     BpCoefLong->setEnabled(false);
 
-    LabelVisuel = label(client, "LabelVisuel", "Visuel", 738, rowHead, 50);
+    LabelVisuel = label(client, "LabelVisuel", "Visuel.", 738, rowHead, 50);
     GrosM1 = make<QCheckBox>(client, "GrosM1", 738, rowM1, 50, 18);
     GrosM1->setText("M1");
     GrosM1->setEnabled(false);
