@@ -180,6 +180,7 @@ void TFormVna::FormVNACreate() {
     applySwatches();
 
     createLink();
+    m_port->setPortNumber(V.ComNumber);
     checkPortPresence();
     if (V.ComNumber != 0) {
         BpMesureBoucle->setEnabled(true);

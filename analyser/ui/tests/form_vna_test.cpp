@@ -1,6 +1,7 @@
 // The main window without an instrument: start-up, closing, resizing, modes and inputs.
 #include <QAction>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLockFile>
@@ -118,6 +119,21 @@ TEST(FormVnaStartup, SettingsFileIsAppliedAndWrittenBackOnClose) {
     EXPECT_TRUE(ini.contains("Start M1=1"));
     EXPECT_TRUE(ini.contains("VNA1=1"));
     EXPECT_FALSE(QFile::exists(h.file("Divo_dizuVOZ.ini")));  // same file, its own case kept
+}
+
+TEST(FormVnaStartup, LanguageFileCaptionsTheControls) {
+    WindowHarness h;
+    QDir(h.workDir.path()).mkdir("Lng");
+    h.writeFile("Lng/Test.lng", "[Main]\r\n1 Sweep=One sweep\r\nFrequency=Freq\r\nx Sweep=Loop\r\n"
+                                "Antenna=Aerial\r\n");
+    h.writeFile("Divo_dizuVOZ.ini", "[Configure]\r\nLanguage=Test.lng\r\n");
+    TFormVna& f = h.start();
+    EXPECT_FALSE(h.saw("Language File Not Found !"));
+    EXPECT_EQ(f.BpUneMesure->text(), "One sweep");
+    EXPECT_EQ(f.BpMesureBoucle->text(), "Loop");
+    EXPECT_EQ(f.findChild<QGroupBox*>("GroupBoxC")->title(), " Freq : ");
+    EXPECT_EQ(h.vars->ModeName, "Aerial");
+    EXPECT_EQ(f.LabelMode->text(), "Aerial");
 }
 
 // A settings "file" that cannot be read: defaults at start, and closing reports that it
