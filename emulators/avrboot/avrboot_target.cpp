@@ -79,14 +79,7 @@ std::string Target::feed(std::uint8_t b) {
         if (m_frame.size() < 2) return {};
         if (static_cast<std::uint8_t>(~m_frame[0]) != m_frame[1]) error("lock bits without their complement");
         m_lockByte = m_frame[0];
-        if (m_config.askEeprom) {
-            m_state = State::Eeprom;
-            m_expected = 0;
-            m_phaseRetries = 0;
-            return ")" + ask('!');
-        }
-        m_state = State::Done;
-        return {};
+        return afterFlashAndLockBits();
     case State::Flash:
     case State::Eeprom:
         // Extra '<' answers to a repeated announcement, and the filler of an abort, can
@@ -111,14 +104,20 @@ std::string Target::endOfPhase() {
         m_state = State::LockBits;
         return ask('%');
     }
-    if (m_state == State::Flash && m_config.askEeprom) {
-        m_state = State::Eeprom;
-        m_expected = 0;
-        m_phaseRetries = 0;
-        return ")" + ask('!');
-    }
+    if (m_state == State::Flash) return afterFlashAndLockBits();
     m_state = State::Done;
     return {};
+}
+
+std::string Target::afterFlashAndLockBits() {
+    if (!m_config.askEeprom) {
+        m_state = State::Done;
+        return {};
+    }
+    m_state = State::Eeprom;
+    m_expected = 0;
+    m_phaseRetries = 0;
+    return ")" + ask('!');
 }
 
 std::string Target::frameDone() {

@@ -60,6 +60,7 @@ private:
     std::string frameDone();
     std::string ask(char request);
     std::string endOfPhase();
+    std::string afterFlashAndLockBits();  // the EEPROM phase, or the end of the session
     void error(const std::string& text) { m_errors.push_back(text); }
 
     TargetConfig m_config;

@@ -93,16 +93,8 @@ void BootloaderExchange::handleByte(std::uint8_t b) {
         }
     }
     if (ExchangePhase == 1 && PhaseDone == 0) {
-        if (b == '!') {
-            SendFlashPage();
-            ++PageIndex;
-        } else if (b == '@') {
-            // An '@' before the first frame has nothing to repeat: it gets the first frame.
-            if (PageIndex > 0) --PageIndex;
-            ++Retries;
-            SendFlashPage();
-            ++PageIndex;
-        }
+        if (b == '!') answer(PageIndex, &BootloaderExchange::SendFlashPage, false);
+        if (b == '@') answer(PageIndex, &BootloaderExchange::SendFlashPage, true);
     }
     if (ExchangePhase == 2) {
         if (EepromSkip == 1) {
@@ -111,20 +103,24 @@ void BootloaderExchange::handleByte(std::uint8_t b) {
                 send(0xFF);
             }
         } else if (PhaseDone == 0) {
-            if (b == '!') {
-                SendEEpromByte();
-                ++EepromIndex;
-            } else if (b == '@') {
-                if (EepromIndex > 0) --EepromIndex;
-                ++Retries;
-                SendEEpromByte();
-                ++EepromIndex;
-            }
+            if (b == '!') answer(EepromIndex, &BootloaderExchange::SendEEpromByte, false);
+            if (b == '@') answer(EepromIndex, &BootloaderExchange::SendEEpromByte, true);
         }
     }
     if (b == '%') SendLockBits();
     if (Retries > MaxRetries && PhaseDone == 0) abortPhase();
     describe(b);
+}
+
+void BootloaderExchange::answer(std::uint32_t& index, void (BootloaderExchange::*sendFrame)(), bool repeat) {
+    if (repeat) {
+        // An '@' before the first frame has nothing to repeat: it gets the first frame,
+        // and no index ever steps below 0.
+        if (index > 0) --index;
+        ++Retries;
+    }
+    (this->*sendFrame)();
+    ++index;
 }
 
 void BootloaderExchange::endPhase(const char* doneText) {

@@ -86,6 +86,8 @@ public:
     std::uint32_t EndTick = 0;       // ms
 
 private:
+    // '!' sends the frame at index, '@' the one before it (counting a retry); then index + 1.
+    void answer(std::uint32_t& index, void (BootloaderExchange::*sendFrame)(), bool repeat);
     void endPhase(const char* doneText);
     void abortPhase();
     void describe(std::uint8_t letter);
