@@ -47,6 +47,7 @@ TEST(FormVnaStartup, NoFilesGiveTheDefaultsAndAnIdleWindow) {
     EXPECT_EQ(v.FreqHz[500], 180000000.0);
     EXPECT_EQ(f.LabelSteps->text(), "(Step : 358000 Hz)");
     EXPECT_TRUE(h.saw("Language File Not Found !"));
+    EXPECT_TRUE(h.saw(" Please Calibrate your dizuVOZ in first"));
 
     // The first graph has the window's size: 800 x 570 gives 670 x 390.
     EXPECT_EQ(v.GraphWidth, 670);
