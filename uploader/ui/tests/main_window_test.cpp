@@ -78,11 +78,11 @@ protected:
         set("Comm", "CommPort", "COM3");
     }
 
-    void openWindow() {
-        // Only the ports the test maps: the machine's own devices must not change the numbers.
+    void openWindow(bool extraPortsFromEnvironment = false) {
+        // Only the ports the test names: the machine's own devices must not change the numbers.
         platform::CatalogueSources onlyMapped;
         onlyMapped.systemPorts = false;
-        onlyMapped.extraFromEnvironment = false;
+        onlyMapped.extraFromEnvironment = extraPortsFromEnvironment;
         onlyMapped.byIdDirectory.clear();
         window = std::make_unique<TForm1>(*settings, onlyMapped);
         monitor = std::make_unique<TForm3>([this](char c) { window->writeTerminalChar(c); });
@@ -286,6 +286,20 @@ TEST_F(UploaderWindow, PortThatCannotBeOpenedIsReportedWithItsReason) {
     EXPECT_TRUE(boxes[0].text.startsWith("Port already in use!!!"));
     EXPECT_TRUE(boxes[0].text.contains("COM2")) << boxes[0].text.toStdString();
     EXPECT_EQ(stored("Comm", "CommSpeed"), "19200");
+}
+
+TEST_F(UploaderWindow, ExtraPortTakesAFreeNumberAndKeepsIt) {
+    startTarget();
+    settings->writeComMap({});
+    set("Comm", "CommPort", "COM1");
+    qputenv("EXTRA_SERIAL_PORTS", QByteArray::fromStdString(path("missing-port") + ":" + path("avr-target")));
+    openWindow(true);
+    qunsetenv("EXTRA_SERIAL_PORTS");
+    ASSERT_TRUE(boxes.empty()) << boxes[0].text.toStdString();
+    EXPECT_TRUE(control<QRadioButton>("Comm1")->isChecked());
+    EXPECT_TRUE(control<QRadioButton>("Comm1")->toolTip().contains("avr-target"));
+    // Chosen once, the number is the device's for good.
+    EXPECT_EQ(settings->readComMap(), (platform::ComMap{{1, path("avr-target")}}));
 }
 
 struct SessionCase {
