@@ -126,3 +126,17 @@ TEST(AvrBootEmulator, AnswersOverAPseudoTerminal) {
     EXPECT_EQ(emulator.target().flash()[0], 9);
     EXPECT_EQ(emulator.received(), "<" + page(0, Bytes(32, 9)));
 }
+
+TEST(AvrBootEmulator, EchoesBetweenSessionsWhenAsked) {
+    Emulator emulator(smallTarget());
+    emulator.echoWhenIdle = true;
+    platform::SerialPort host;
+    host.open(emulator.portPath(), {});
+    host.write("hi\r");
+    std::string got;
+    for (int i = 0; i < 400 && got.size() < 3; ++i) {
+        emulator.pump(std::chrono::milliseconds(5));
+        got += host.readAll();
+    }
+    EXPECT_EQ(got, "hi\r");
+}
