@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include <QMouseEvent>
 #include <QPainter>
 
 namespace viewer {
@@ -97,6 +98,14 @@ QRect TPanelPlus::GradientArea() const {
 void TPanelPlus::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
     if (OnResize) OnResize(this);
+}
+
+void TPanelPlus::mousePressEvent(QMouseEvent* e) {
+    if (OnMouseDown) {
+        const QPoint at = e->position().toPoint();
+        OnMouseDown(this, e->button(), at.x(), at.y());
+    }
+    QWidget::mousePressEvent(e);
 }
 
 void TPanelPlus::paintEvent(QPaintEvent*) {

@@ -51,6 +51,8 @@ public:
     std::function<void(TPanelPlus* sender, QPainter& canvas)> OnPaint;
     // Called when the panel's size changed.
     std::function<void(TPanelPlus* sender)> OnResize;
+    // Called when a mouse button goes down on the panel (x, y in the panel's pixels).
+    std::function<void(TPanelPlus* sender, Qt::MouseButton button, int x, int y)> OnMouseDown;
 
     // The colour table of the last gradient paint.
     const std::array<QColor, 512>& GradientTable() const { return m_table; }
@@ -60,6 +62,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
 
 private:
     void paintGradient(QPainter& p);

@@ -71,7 +71,7 @@ void TComThread::Execute() {
         auto sentAt = std::chrono::steady_clock::now();
         while (!m_terminated) {
             if (port.DeviceLost())
-                throw EVumComPort("Connection lost on port '" + port.DevicePath() + "'");
+                throw EVumComPort(port.LostText());
             if (!Busy) {
                 Busy = true;
                 if (!pause(m_timing.Pause)) break;

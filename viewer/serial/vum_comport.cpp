@@ -236,6 +236,8 @@ std::size_t TVumComPort::lineLengthLocked() const {
     return std::size_t(it - m_rx.begin()) + m_lineEnd.size();
 }
 
+std::string TVumComPort::LostText() const { return "Connection lost on port '" + m_path + "'"; }
+
 uint32_t TVumComPort::InQueCount() {
     std::lock_guard<std::mutex> lock(m_rxLock);
     return m_inQueCount;
@@ -272,6 +274,10 @@ int32_t TVumComPort::Write(const void* buffer, int32_t n) {
             continue;
         }
         if (w < 0 && errno == EINTR) continue;
+        if (w < 0 && (errno == EIO || errno == ENXIO || errno == ENODEV)) {
+            m_lost = true;
+            throw EVumComPort(LostText());
+        }
         if (w < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
             throw EVumComPort("Write to port '" + m_path + "' failed: " + std::strerror(errno));
         const auto waited = std::chrono::steady_clock::now() - lastProgress;

@@ -125,6 +125,7 @@ public:
 
     // True once the device hung up or failed; the event thread has then ended.
     bool DeviceLost() const { return m_lost.load(); }
+    std::string LostText() const;   // "Connection lost on port '<path>'"
     // Device path of the open port (or of the last attempt).
     const std::string& DevicePath() const { return m_path; }
 

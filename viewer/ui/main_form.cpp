@@ -1,0 +1,495 @@
+#include "viewer/ui/main_form.h"
+
+#include <cmath>
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+
+#include "platform/serial/port_catalogue.h"
+#include "platform/text/rounding.h"
+#include "viewer/controls/message_hook.h"
+#include "viewer/controls/number_text.h"
+#include "viewer/core/plot_geometry.h"
+#include "viewer/serial/main_thread_handover.h"
+#include "viewer/serial/vum_comport.h"
+
+namespace viewer {
+namespace {
+
+constexpr int kClientWidth = 792;
+constexpr int kClientHeight = 566;
+constexpr int kMaxFrequencyKhz = 180000;
+
+QLabel* label(QWidget* parent, const char* name, const QString& text, int x, int y, bool rightEdge = false) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    l->adjustSize();
+    // A right-aligned label keeps its right edge where the description puts its left one
+    // plus its width; its width is the text's.
+    l->move(rightEdge ? x - 0 : x, y);
+    return l;
+}
+
+QString valueText(const char* format, long double v) {
+    if (std::isinf(v)) return v > 0 ? QString(QChar(0x221E)) : QString("-") + QChar(0x221E);
+    return QString::asprintf(format, double(v));
+}
+
+}  // namespace
+
+TMainForm::TMainForm(QWidget* parent) : QWidget(parent) {
+    setObjectName("MainForm");
+    setWindowTitle("Deziru VNA");
+    QFont f("Tahoma");
+    f.setPixelSize(11);
+    setFont(f);
+    resize(kClientWidth, kClientHeight);
+    setMinimumSize(kClientWidth, kClientHeight);
+
+    btnStart = new QPushButton("Start", this);
+    btnStart->setObjectName("btnStart");
+    btnStart->setGeometry(8, 8, 75, 25);
+    Label12 = label(this, "Label12", "Comport", 105, 11, true);
+    cbComPort = new QComboBox(this);
+    cbComPort->setObjectName("cbComPort");
+    cbComPort->setGeometry(152, 8, 89, 21);
+    Label13 = label(this, "Label13", "Steps", 278, 11, true);
+    eSteps = new TEdit("500", this);
+    eSteps->setObjectName("eSteps");
+    eSteps->setGeometry(311, 8, 61, 21);
+    eSteps->setToolTip("Steps between 10 and 4000");
+    Label14 = label(this, "Label14", "R.L. Cal", 400, 11, true);
+    eCalRL = new TEdit("-0.9", this);
+    eCalRL->setObjectName("eCalRL");
+    eCalRL->setGeometry(444, 8, 51, 21);
+    Label15 = label(this, "Label15", "dB", 501, 11);
+    Label16 = label(this, "Label16", "DDS freq.", 526, 11, true);
+    eDDSFreq = new TEdit("400000000", this);
+    eDDSFreq->setObjectName("eDDSFreq");
+    eDDSFreq->setGeometry(579, 8, 82, 21);
+    Label17 = label(this, "Label17", "Hz.", 667, 11);
+    btnZoom = new QPushButton("Zoom", this);
+    btnZoom->setObjectName("btnZoom");
+    btnZoom->setGeometry(709, 8, 75, 25);
+    btnZoom->setEnabled(false);
+
+    panel = new TPanelPlus(this);
+    panel->setObjectName("panel");
+    panel->setGeometry(8, 39, 776, 410);
+    panel->setCursor(Qt::CrossCursor);
+    panel->SetBevelOuter(bvNone);
+
+    GroupBox2 = new QGroupBox(" Settings ", this);
+    GroupBox2->setObjectName("GroupBox2");
+    GroupBox2->setGeometry(8, 460, 145, 98);
+    Label11 = label(GroupBox2, "Label11", "Frequency range", 8, 17);
+    QFont captionFont("Tahoma");
+    captionFont.setPixelSize(11);
+    auto makeFrequencyEdit = [&](const char* name, const char* caption, int y) {
+        auto* e = new THoxedit(GroupBox2);
+        e->setObjectName(name);
+        e->setGeometry(8, y, 130, 21);
+        e->SetCaption(caption);
+        e->SetCaptionFont(captionFont);
+        e->SetColonAt(40);
+        e->SetAlignment(taRightJustify);
+        e->SetEditType(etKommaGetal);
+        e->SetDisplayFormat("0.000");
+        e->SetDisplaySuffix(" MHz");
+        return e;
+    };
+    eFstart = makeFrequencyEdit("eFstart", "Start", 36);
+    eFend = makeFrequencyEdit("eFend", "End", 63);
+
+    GroupBox1 = new QGroupBox(" Values ", this);
+    GroupBox1->setObjectName("GroupBox1");
+    GroupBox1->setGeometry(159, 460, 438, 98);
+    buildValueTable();
+
+    GroupBox3 = new QGroupBox(" Plot ", this);
+    GroupBox3->setObjectName("GroupBox3");
+    GroupBox3->setGeometry(603, 460, 181, 98);
+    auto makeCheck = [&](const char* name, const char* caption, int x, int y, int w, bool on) {
+        auto* c = new QCheckBox(caption, GroupBox3);
+        c->setObjectName(name);
+        c->setGeometry(x, y, w, 17);
+        c->setChecked(on);
+        connect(c, &QCheckBox::clicked, this, [this] { cbPlotClick(); });
+        return c;
+    };
+    cbSWR = makeCheck("cbSWR", "SWR", 12, 16, 77, true);
+    cbRL = makeCheck("cbRL", "Return loss", 12, 36, 77, false);
+    cbPhase = makeCheck("cbPhase", "Phase", 12, 56, 77, true);
+    cbZ = makeCheck("cbZ", "Z", 12, 76, 77, true);
+    cbXs = makeCheck("cbXs", "Xs", 108, 13, 41, false);
+    cbRs = makeCheck("cbRs", "Rs", 108, 36, 41, false);
+
+    // Tab order as the description gives it.
+    setTabOrder(btnStart, cbComPort);
+    setTabOrder(cbComPort, panel);
+    setTabOrder(panel, GroupBox1);
+    setTabOrder(GroupBox1, eFstart);
+    setTabOrder(eFstart, eFend);
+    setTabOrder(eFend, GroupBox3);
+    setTabOrder(GroupBox3, eSteps);
+    setTabOrder(eSteps, eCalRL);
+    setTabOrder(eCalRL, btnZoom);
+    setTabOrder(btnZoom, eDDSFreq);
+
+    connect(btnStart, &QPushButton::clicked, this, [this] { btnStartClick(); });
+    connect(btnZoom, &QPushButton::clicked, this, [this] { btnZoomClick(); });
+    eFstart->OnExit = [this](QObject*) { eFstartExit(); };
+    eFend->OnExit = [this](QObject*) { eFendExit(); };
+    eSteps->OnExit = [this](QObject*) { eStepsExit(); };
+    eSteps->OnKeyPress = [this](QObject*, QChar& k) { eDDSFreqKeyPress(k); };
+    eDDSFreq->OnExit = [this](QObject*) { eDDSFreqExit(); };
+    eDDSFreq->OnKeyPress = [this](QObject*, QChar& k) { eDDSFreqKeyPress(k); };
+    eCalRL->OnExit = [this](QObject*) { eCalRLExit(); };
+    eCalRL->OnKeyPress = [this](QObject*, QChar& k) { eCalRLKeyPress(k); };
+    panel->OnPaint = [this](TPanelPlus*, QPainter& canvas) { PanelPaint(canvas); };
+    panel->OnResize = [this](TPanelPlus*) { PanelResize(); };
+    panel->OnMouseDown = [this](TPanelPlus*, Qt::MouseButton b, int x, int) { panelMouseDown(b, x); };
+
+    FormCreate();
+}
+
+TMainForm::~TMainForm() {
+    StopSweep();
+    SetPortPathResolver(nullptr);
+}
+
+void TMainForm::buildValueTable() {
+    struct Column {
+        const char* header;
+        const char* suffix;
+        int x, width, headerRight;
+    };
+    static const Column columns[] = {{"Frequency", "F", 72, 62, 134}, {"SWR", "SWR", 140, 36, 176},
+                                     {"R.L.", "RL", 182, 34, 216},    {"Phase", "Phase", 222, 34, 256},
+                                     {"|Z|", "Z", 262, 38, 300},      {"Rs", "Rs", 306, 38, 344},
+                                     {"|Xs|", "Xs", 350, 38, 388}};
+    static const struct {
+        const char* caption;
+        const char* prefix;
+        int y;
+    } rows[] = {{"Lowest SWR", "lowswr_", 32}, {"Marker 1", "marker1_", 51}, {"Marker 2", "marker2_", 70}};
+    for (const Column& c : columns) {
+        auto* h = new QLabel(c.header, GroupBox1);
+        h->setObjectName(QString("Header") + c.suffix);
+        h->adjustSize();
+        h->move(c.headerRight - h->width(), 13);
+    }
+    for (const auto& r : rows) {
+        auto* l = new QLabel(r.caption, GroupBox1);
+        l->setObjectName(QString(r.prefix) + "caption");
+        l->move(8, r.y);
+        for (const Column& c : columns) {
+            auto* v = new QLabel(GroupBox1);
+            const QString name = QString(r.prefix) + c.suffix;
+            v->setObjectName(name);
+            v->setGeometry(c.x, r.y, c.width, 13);
+            v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            m_valueLabels.insert(name, v);
+        }
+    }
+}
+
+void TMainForm::FormCreate() {
+    MainThreadHandOver::global().bindToCurrentThread();
+    HaveData = false;
+    RlCalDb = -0.9L;
+    // Sweep holds StartKhz 100, EndKhz 30000, StepCount 500, DdsClockHz 400000000, its
+    // factor, and the hand-over fields equal to them.
+    PhaseFactor = kPhaseFactor;
+    PlotWidth = panel->width() - kLeftMargin - kRightMargin;
+    PlotHeight = panel->height() - kTopMargin - kBottomMargin;
+    Markers = MarkerState{};
+    Sweep.OnSweepReady = [this] { QMetaObject::invokeMethod(this, "WMSweepReady", Qt::QueuedConnection); };
+    Sweep.OnSweepFailed = [this](const std::string& text) {
+        const unsigned generation = m_generation.load();
+        QMetaObject::invokeMethod(this, "workerFailed", Qt::QueuedConnection, Q_ARG(unsigned, generation),
+                                  Q_ARG(QString, QString::fromStdString(text)));
+    };
+}
+
+void TMainForm::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (!m_shown) {
+        m_shown = true;
+        if (QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
+        FormShow();
+    }
+}
+
+void TMainForm::FormShow() {
+    eFstart->SetTextAsFloat((long double)Sweep.StartKhz / 1000.0L);
+    eFend->SetTextAsFloat((long double)Sweep.EndKhz / 1000.0L);
+
+    // The viewer stores nothing: ports are numbered afresh at every start.
+    platform::PortCatalogue catalogue;
+    std::map<int, std::string> paths;
+    QString preferred;
+    cbComPort->clear();
+    for (const platform::CatalogueEntry& entry : catalogue.entries()) {
+        const QString text = QString::fromStdString(entry.listText());
+        cbComPort->addItem(text, entry.comNumber);
+        paths[entry.comNumber] = entry.devicePath;
+        if (entry.kind == "VCP") preferred = text;
+    }
+    SetPortPathResolver([paths](int n) {
+        auto it = paths.find(n);
+        return it == paths.end() ? std::string() : it->second;
+    });
+    cbComPort->model()->sort(0);
+    if (cbComPort->count() > 0) {
+        const int at = preferred.isEmpty() ? 0 : cbComPort->findText(preferred);
+        cbComPort->setCurrentIndex(at < 0 ? 0 : at);
+    }
+    UpdatePlot();
+}
+
+bool TMainForm::FormCloseQuery() {
+    StopSweep();
+    return true;
+}
+
+void TMainForm::closeEvent(QCloseEvent* e) {
+    if (FormCloseQuery())
+        e->accept();
+    else
+        e->ignore();
+}
+
+void TMainForm::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    const int dh = height() - kClientHeight;
+    const int dw = width() - kClientWidth;
+    panel->setGeometry(8, 39, 776 + dw, 410 + dh);
+    GroupBox2->move(8, 460 + dh);
+    GroupBox1->move(159, 460 + dh);
+    GroupBox3->move(603, 460 + dh);
+}
+
+void TMainForm::btnStartClick() {
+    if (ComThread) {
+        btnStart->setText("Start");
+        StopSweep();
+    } else if (cbComPort->currentIndex() >= 0) {
+        btnStart->setText("Stop");
+        StartSweep();
+    }
+    cbComPort->setEnabled(!ComThread);
+    btnZoom->setEnabled(bool(ComThread));
+}
+
+void TMainForm::StartSweep() {
+    if (ComThread) return;
+    const uint32_t port = cbComPort->currentData().toUInt();
+    int32_t start, end, count;
+    {
+        std::lock_guard<std::mutex> lock(Sweep.SweepLock);
+        start = Sweep.StartKhz;
+        end = Sweep.EndKhz;
+        count = Sweep.StepCount;
+    }
+    ++m_generation;
+    ComThread = std::make_unique<TComThread>(Sweep, start, end, count, port);
+    ComThread->Resume();
+}
+
+void TMainForm::StopSweep() {
+    if (!ComThread) return;
+    ComThread->StopAndWait();   // serves the port's hand-overs meanwhile
+    ComThread.reset();
+}
+
+void TMainForm::showIdleState() {
+    btnStart->setText("Start");
+    cbComPort->setEnabled(true);
+    btnZoom->setEnabled(false);
+}
+
+void TMainForm::workerFailed(unsigned generation, const QString& text) {
+    if (!ComThread || generation != m_generation.load()) return;   // from a worker already stopped
+    StopSweep();
+    showIdleState();
+    ShowMessage(MessageKind::Error, kErrorCaption, text);
+}
+
+void TMainForm::WMSweepReady() {
+    HaveData = true;
+    ++SweepsShown;
+    UpdatePlot();
+}
+
+void TMainForm::checkFrequency(THoxedit* edit, bool isStart) {
+    const long double khz = edit->TextAsFloat() * 1000.0L;
+    const int64_t v = platform::roundHalfEven(khz);
+    QString message;
+    if (v < 0)
+        message = "Frequency can not be lower than 0 MHz.";
+    else if (v > kMaxFrequencyKhz)
+        message = "Frequency can not be higher than 180 MHz.";
+    if (message.isEmpty()) {
+        if (isStart)
+            Sweep.SetStartKhz(int32_t(v));
+        else
+            Sweep.SetEndKhz(int32_t(v));
+        return;
+    }
+    ShowMessage(MessageKind::Error, kErrorCaption, message);
+    int32_t kept;
+    {
+        std::lock_guard<std::mutex> lock(Sweep.SweepLock);
+        kept = isStart ? Sweep.StartKhz : Sweep.EndKhz;
+    }
+    edit->SetTextAsFloat((long double)kept / 1000.0L);
+    edit->SetFocus();
+}
+
+void TMainForm::eFstartExit() { checkFrequency(eFstart, true); }
+
+void TMainForm::eFendExit() { checkFrequency(eFend, false); }
+
+void TMainForm::eStepsExit() {
+    const int32_t v = TextToInt(eSteps->text()).value_or(0);
+    if (v >= 10 && v <= kMaxStepCount) {
+        Sweep.SetStepCount(v);
+        return;
+    }
+    ShowMessage(MessageKind::Error, kErrorCaption, "Steps must be between 10 and 4000.");
+    int32_t kept;
+    {
+        std::lock_guard<std::mutex> lock(Sweep.SweepLock);
+        kept = Sweep.StepCount;
+    }
+    eSteps->setText(QString::number(kept));
+    eSteps->setFocus(Qt::OtherFocusReason);
+}
+
+void TMainForm::eDDSFreqExit() {
+    const int32_t v = TextToInt(eDDSFreq->text()).value_or(0);
+    if (v >= 1 && v <= 400000000) {
+        Sweep.SetDdsClockHz(v);
+        return;
+    }
+    ShowMessage(MessageKind::Error, kErrorCaption, "DDS frequency must be between 1 and 400000000 Hz.");
+    int32_t kept;
+    {
+        std::lock_guard<std::mutex> lock(Sweep.SweepLock);
+        kept = Sweep.DdsClockHz;
+    }
+    eDDSFreq->setText(QString::number(kept));
+    eDDSFreq->setFocus(Qt::OtherFocusReason);
+}
+
+void TMainForm::eCalRLExit() { RlCalDb = TextToFloat(eCalRL->text()).value_or(0.0L); }
+
+void TMainForm::eCalRLKeyPress(QChar& key) {
+    if (key == ',') key = '.';
+    const bool ok = (key.unicode() >= 1 && key.unicode() <= 31) || key == '-' || key == '.' ||
+                    (key >= '0' && key <= '9');
+    if (!ok) key = QChar();
+}
+
+void TMainForm::eDDSFreqKeyPress(QChar& key) {
+    const bool ok = (key.unicode() >= 1 && key.unicode() <= 31) || (key >= '0' && key <= '9');
+    if (!ok) key = QChar();
+}
+
+void TMainForm::btnZoomClick() {
+    const auto range = ZoomToMarkers(Markers);
+    if (!range) return;
+    Sweep.SetRange(range->StartKhz, range->EndKhz);
+    eFstart->SetTextAsFloat((long double)range->StartKhz / 1000.0L);
+    eFend->SetTextAsFloat((long double)range->EndKhz / 1000.0L);
+    Markers.Marker1Index = -1;
+    Markers.Marker1FreqMhz = 0;
+    Markers.Marker2Index = -1;
+    Markers.Marker2FreqMhz = 0;
+}
+
+void TMainForm::cbPlotClick() { UpdatePlot(); }
+
+void TMainForm::PanelResize() { UpdatePlot(); }
+
+void TMainForm::PanelPaint(QPainter& canvas) { canvas.drawImage(0, 0, PaintPlot()); }
+
+void TMainForm::panelMouseDown(Qt::MouseButton button, int x) {
+    if (!HaveData) return;
+    if (button == Qt::LeftButton || button == Qt::RightButton) {
+        int32_t& index = button == Qt::LeftButton ? Markers.Marker1Index : Markers.Marker2Index;
+        long double& freq = button == Qt::LeftButton ? Markers.Marker1FreqMhz : Markers.Marker2FreqMhz;
+        const auto at = PointIndexAtX(x, PlotWidth, PassStepCount);
+        if (at && *at < VnaList.Count()) {
+            index = *at;
+            freq = VnaList.GetEntry(*at)->Frequency;
+        } else {
+            index = -1;
+            freq = 0;
+        }
+    }
+    UpdatePlot();
+}
+
+void TMainForm::DrawAxes() { viewer::DrawAxes(BackBuffer); }
+
+void TMainForm::UpdatePlot() {
+    PlotWidth = panel->width() - kLeftMargin - kRightMargin;
+    PlotHeight = panel->height() - kTopMargin - kBottomMargin;
+    BackBuffer = NewPlotImage(panel->width(), panel->height());
+    DrawAxes();
+    if (HaveData) {
+        const SweepSnapshot snap = Sweep.TakeSnapshot();
+        PointPassInput in;
+        in.StartKhz = snap.StartKhz;
+        in.EndKhz = snap.EndKhz;
+        in.StepCount = snap.StepCount;
+        in.Reply = snap.Reply.data();
+        in.RlCalDb = RlCalDb;
+        in.PhaseFactor = PhaseFactor;
+        RunPointPass(in, Markers, VnaList);
+        PassStartKhz = snap.StartKhz;
+        PassEndKhz = snap.EndKhz;
+        PassStepCount = snap.StepCount;
+
+        CurveChoice curves;
+        curves.Swr = cbSWR->isChecked();
+        curves.ReturnLoss = cbRL->isChecked();
+        curves.Phase = cbPhase->isChecked();
+        curves.Z = cbZ->isChecked();
+        curves.Xs = cbXs->isChecked();
+        curves.Rs = cbRs->isChecked();
+        DrawCurves(BackBuffer, VnaList, curves);
+
+        fillRow("lowswr_", Markers.LowestSwrIndex);
+        fillRow("marker1_", Markers.Marker1Index);
+        fillRow("marker2_", Markers.Marker2Index);
+    }
+    panel->update();
+}
+
+void TMainForm::fillRow(const QString& prefix, int32_t index) {
+    const bool valid = index >= 0 && index < VnaList.Count();
+    const TVNAEntry* e = valid ? VnaList.GetEntry(index) : nullptr;
+    auto set = [&](const char* suffix, const char* format, long double TVNAEntry::*field) {
+        m_valueLabels.value(prefix + suffix)->setText(e ? valueText(format, e->*field) : QString());
+    };
+    set("F", "%0.3f", &TVNAEntry::Frequency);
+    set("SWR", "%0.2f", &TVNAEntry::Swr);
+    set("RL", "%0.1f", &TVNAEntry::Rl);
+    set("Phase", "%0.1f", &TVNAEntry::Phase);
+    set("Z", "%0.2f", &TVNAEntry::Z);
+    set("Rs", "%0.2f", &TVNAEntry::Rs);
+    set("Xs", "%0.2f", &TVNAEntry::Xs);
+}
+
+QImage TMainForm::PaintPlot() const {
+    QImage shown = BackBuffer.copy();
+    if (HaveData) DrawMarkerLines(shown, Markers, PassStepCount);
+    return shown;
+}
+
+}  // namespace viewer

@@ -1,0 +1,135 @@
+// The window driven offscreen against the emulated instrument on a pseudo-terminal.
+#include "viewer/ui/main_form.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "emulators/dizuvoz/emulator.h"
+#include "qt_app.h"
+#include "viewer/controls/message_hook.h"
+#include "viewer/core/plot_geometry.h"
+
+using namespace std::chrono_literals;
+using namespace viewer;
+
+namespace {
+
+bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout = 20s) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+class WindowSweepTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testApplication();
+        SetMessageHook([this](MessageKind, const QString& caption, const QString& text) {
+            captions << caption;
+            messages << text;
+        });
+        emulator = std::make_unique<dizuvoz::Emulator>(dizuvoz::EmulatorOptions{});
+        qputenv("EXTRA_SERIAL_PORTS", QByteArray::fromStdString(emulator->slavePath()));
+        form = std::make_unique<TMainForm>();
+        form->show();
+        qunsetenv("EXTRA_SERIAL_PORTS");
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        ASSERT_TRUE(form->cbComPort->currentText().contains(QString::fromStdString(emulator->slavePath())));
+    }
+    void TearDown() override {
+        form.reset();
+        SetMessageHook(nullptr);
+    }
+    bool idle() const {
+        return !form->ComThread && form->btnStart->text() == "Start" && form->cbComPort->isEnabled() &&
+               !form->btnZoom->isEnabled();
+    }
+
+    QStringList messages, captions;
+    std::unique_ptr<dizuvoz::Emulator> emulator;
+    std::unique_ptr<TMainForm> form;
+};
+
+TEST_F(WindowSweepTest, StartSweepsMarkZoomStopAndCloseWhileSweeping) {
+    QTest::mouseClick(form->btnStart, Qt::LeftButton);
+    EXPECT_EQ(form->btnStart->text(), "Stop");
+    EXPECT_FALSE(form->cbComPort->isEnabled());
+    EXPECT_TRUE(form->btnZoom->isEnabled());
+    ASSERT_TRUE(waitFor([&] { return form->SweepsShown >= 3; }));
+    EXPECT_EQ(form->VnaList.Count(), 500);
+    EXPECT_GE(form->Markers.LowestSwrIndex, 0);
+    EXPECT_FALSE(form->ValueLabel("lowswr_F")->text().isEmpty());
+
+    // The emulated antenna dips near 14.2 MHz.
+    const long double lowest = form->VnaList.GetEntry(form->Markers.LowestSwrIndex)->Frequency;
+    EXPECT_NEAR(double(lowest), 14.2, 0.5);
+
+    QTest::mouseClick(form->panel, Qt::LeftButton, {}, QPoint(MarkerX(100, 596, 500), 200));
+    QTest::mouseClick(form->panel, Qt::RightButton, {}, QPoint(MarkerX(300, 596, 500), 200));
+    EXPECT_EQ(form->Markers.Marker1Index, 100);
+    EXPECT_EQ(form->Markers.Marker2Index, 300);
+    EXPECT_EQ(form->ValueLabel("marker2_F")->text(), "18.040");
+    // Markers stay on their frequency through later sweeps.
+    const int seen = form->SweepsShown;
+    ASSERT_TRUE(waitFor([&] { return form->SweepsShown >= seen + 2; }));
+    EXPECT_EQ(form->Markers.Marker1Index, 100);
+
+    QTest::mouseClick(form->btnZoom, Qt::LeftButton);
+    EXPECT_EQ(form->eFstart->Text(), "6.08");
+    EXPECT_EQ(form->eFend->Text(), "18.04");
+    const std::string zoomed = "0\r65283503\r500\r256839\r";   // 6080 .. 18040 kHz
+    ASSERT_TRUE(waitFor([&] { return emulator->received().find(zoomed) != std::string::npos; }));
+    ASSERT_TRUE(waitFor([&] { return form->PassStartKhz == 6080; }));
+    EXPECT_NEAR(double(form->VnaList.GetEntry(0)->Frequency), 6.08, 1e-9);
+
+    QTest::mouseClick(form->btnStart, Qt::LeftButton);   // Stop
+    EXPECT_TRUE(idle());
+    const std::size_t after = emulator->received().size();
+    QTest::qWait(200);
+    EXPECT_EQ(emulator->received().size(), after);   // nothing sent after Stop
+
+    QTest::mouseClick(form->btnStart, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return form->SweepsShown >= seen + 4; }));
+    const auto t0 = std::chrono::steady_clock::now();
+    EXPECT_TRUE(form->close());
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, 2s);
+    EXPECT_FALSE(form->ComThread);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("; ").toStdString();
+}
+
+TEST_F(WindowSweepTest, APortThatCannotBeOpenedIsReportedAndTheWindowReturnsToIdle) {
+    const std::string path = emulator->slavePath();
+    emulator.reset();   // the device disappears before Start
+    QTest::mouseClick(form->btnStart, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return !messages.isEmpty(); }));
+    EXPECT_TRUE(messages[0].startsWith(QString::fromStdString("Cannot open port '" + path + "'")))
+        << messages[0].toStdString();
+    EXPECT_EQ(captions[0], "Fout");
+    EXPECT_TRUE(idle());
+}
+
+TEST_F(WindowSweepTest, RemovingTheDeviceWhileSweepingIsReported) {
+    QTest::mouseClick(form->btnStart, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return form->SweepsShown >= 1; }));
+    emulator.reset();
+    ASSERT_TRUE(waitFor([&] { return !messages.isEmpty(); }));
+    EXPECT_TRUE(messages[0].startsWith("Connection lost")) << messages[0].toStdString();
+    EXPECT_TRUE(idle());
+    EXPECT_TRUE(form->HaveData);   // the last sweep stays on the plot
+}
+
+TEST_F(WindowSweepTest, StopRightAfterStartReturnsPromptly) {
+    for (int i = 0; i < 5; ++i) {
+        QTest::mouseClick(form->btnStart, Qt::LeftButton);
+        const auto t0 = std::chrono::steady_clock::now();
+        QTest::mouseClick(form->btnStart, Qt::LeftButton);
+        EXPECT_LT(std::chrono::steady_clock::now() - t0, 1s);
+        EXPECT_TRUE(idle());
+    }
+}
+
+}  // namespace

@@ -1,0 +1,274 @@
+// The window without a worker: input checks, key filters, a known reply in the table,
+// markers, zoom and the plot's pixels.
+#include "viewer/ui/main_form.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "platform/serial/pseudo_terminal.h"
+#include "qt_app.h"
+#include "viewer/controls/message_hook.h"
+#include "viewer/core/plot_geometry.h"
+
+using namespace viewer;
+
+namespace {
+
+struct Captured {
+    QStringList texts;
+    QStringList captions;
+    Captured() {
+        SetMessageHook([this](MessageKind kind, const QString& caption, const QString& text) {
+            EXPECT_EQ(kind, MessageKind::Error);
+            captions << caption;
+            texts << text;
+        });
+    }
+    ~Captured() { SetMessageHook(nullptr); }
+};
+
+class MainFormTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testApplication();
+        form = std::make_unique<TMainForm>();
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    }
+    // A reply as the worker would hand it over, then the window's message.
+    void deliver(int32_t startKhz, int32_t endKhz, int32_t n,
+                 const std::function<std::pair<uint16_t, uint16_t>(int32_t)>& sample) {
+        {
+            std::lock_guard<std::mutex> lock(form->Sweep.SweepLock);
+            form->Sweep.SweepStartKhz = startKhz;
+            form->Sweep.SweepEndKhz = endKhz;
+            form->Sweep.SweepStepCount = n;
+            for (int32_t i = 0; i < n; ++i) {
+                const auto [phase, mag] = sample(i);
+                uint8_t* b = form->Sweep.RawReply.data() + 4 * i;
+                b[0] = uint8_t(phase & 0xff);
+                b[1] = uint8_t(phase >> 8);
+                b[2] = uint8_t(mag & 0xff);
+                b[3] = uint8_t(mag >> 8);
+            }
+        }
+        form->WMSweepReady();
+    }
+    QStringList row(const QString& prefix) {
+        QStringList r;
+        for (const char* s : {"F", "SWR", "RL", "Phase", "Z", "Rs", "Xs"})
+            r << form->ValueLabel(prefix + s)->text();
+        return r;
+    }
+    void click(Qt::MouseButton button, int x) { QTest::mouseClick(form->panel, button, {}, QPoint(x, 100)); }
+
+    Captured box;
+    std::unique_ptr<TMainForm> form;
+};
+
+TEST_F(MainFormTest, CreatedWithTheDefaults) {
+    EXPECT_EQ(form->windowTitle(), "Deziru VNA");
+    EXPECT_EQ(form->btnStart->text(), "Start");
+    EXPECT_FALSE(form->btnZoom->isEnabled());
+    EXPECT_EQ(form->eFstart->Text(), "0.1");
+    EXPECT_EQ(form->eFend->Text(), "30");
+    EXPECT_EQ(form->eFstart->Edit()->DisplayText(), "0.100 MHz");
+    EXPECT_EQ(form->eFend->Edit()->DisplayText(), "30.000 MHz");
+    EXPECT_EQ(form->eSteps->text(), "500");
+    EXPECT_EQ(form->eCalRL->text(), "-0.9");
+    EXPECT_EQ(form->eDDSFreq->text(), "400000000");
+    EXPECT_EQ(form->panel->size(), QSize(776, 410));
+    EXPECT_EQ(form->PlotWidth, 596);
+    EXPECT_EQ(form->PlotHeight, 330);
+    EXPECT_TRUE(form->cbSWR->isChecked() && form->cbPhase->isChecked() && form->cbZ->isChecked());
+    EXPECT_FALSE(form->cbRL->isChecked() || form->cbXs->isChecked() || form->cbRs->isChecked());
+    EXPECT_EQ(form->Markers.LowestSwrIndex, -1);
+    // Empty axes: background, green frame.
+    const QImage img = form->PaintPlot();
+    EXPECT_EQ(QColor(img.pixel(5, 5)), QColor(0, 0, 56));
+    EXPECT_EQ(QColor(img.pixel(300, 410 - 40)), QColor(0, 128, 0));
+}
+
+TEST_F(MainFormTest, InputChecksShowTheirMessagesAndRestoreTheEdit) {
+    struct Case {
+        const char* edit;
+        const char* text;
+        const char* message;   // empty: accepted
+        const char* shownAfter;
+    } cases[] = {
+        {"eFstart", "180", "", "180"},
+        {"eFstart", "180.001", "Frequency can not be higher than 180 MHz.", "180"},
+        {"eFstart", "-1", "Frequency can not be lower than 0 MHz.", "180"},
+        {"eFstart", "abc", "", "abc"},   // reads as 0 kHz
+        {"eFend", "99999999999999999999999", "Frequency can not be higher than 180 MHz.", "30"},
+        {"eFend", "0.0004", "", "0.0004"},   // 0.4 kHz rounds to 0
+        {"eSteps", "9", "Steps must be between 10 and 4000.", "500"},
+        {"eSteps", "4001", "Steps must be between 10 and 4000.", "500"},
+        {"eSteps", "99999999999999999999", "Steps must be between 10 and 4000.", "500"},
+        {"eSteps", "4000", "", "4000"},
+        {"eDDSFreq", "", "DDS frequency must be between 1 and 400000000 Hz.", "400000000"},
+        {"eDDSFreq", "400000001", "DDS frequency must be between 1 and 400000000 Hz.", "400000000"},
+        {"eDDSFreq", "1", "", "1"},
+    };
+    for (const Case& c : cases) {
+        box.texts.clear();
+        const QString name = c.edit;
+        if (name == "eFstart") {
+            form->eFstart->SetText(c.text);
+            form->eFstartExit();
+            EXPECT_EQ(form->eFstart->Text(), c.shownAfter) << c.text;
+        } else if (name == "eFend") {
+            form->eFend->SetText(c.text);
+            form->eFendExit();
+            EXPECT_EQ(form->eFend->Text(), c.shownAfter) << c.text;
+        } else if (name == "eSteps") {
+            form->eSteps->setText(c.text);
+            form->eStepsExit();
+            EXPECT_EQ(form->eSteps->text(), c.shownAfter) << c.text;
+        } else {
+            form->eDDSFreq->setText(c.text);
+            form->eDDSFreqExit();
+            EXPECT_EQ(form->eDDSFreq->text(), c.shownAfter) << c.text;
+        }
+        if (*c.message) {
+            ASSERT_EQ(box.texts.size(), 1) << c.edit << " " << c.text;
+            EXPECT_EQ(box.texts[0], c.message);
+            EXPECT_EQ(box.captions[0], "Fout");
+        } else {
+            EXPECT_TRUE(box.texts.isEmpty()) << c.text;
+        }
+    }
+    std::lock_guard<std::mutex> lock(form->Sweep.SweepLock);
+    EXPECT_EQ(form->Sweep.StartKhz, 0);
+    EXPECT_EQ(form->Sweep.EndKhz, 0);
+    EXPECT_EQ(form->Sweep.StepCount, 4000);
+    EXPECT_EQ(form->Sweep.DdsClockHz, 1);
+    EXPECT_EQ(form->Sweep.DdsKhzFactor, 4294967296000.0L);
+}
+
+TEST_F(MainFormTest, KeyFiltersAndTheReturnLossOffset) {
+    form->eSteps->clear();
+    QTest::keyClicks(form->eSteps, "1a2-.3");
+    EXPECT_EQ(form->eSteps->text(), "123");
+    form->eDDSFreq->clear();
+    QTest::keyClicks(form->eDDSFreq, "4e5");
+    EXPECT_EQ(form->eDDSFreq->text(), "45");
+    form->eCalRL->clear();
+    QTest::keyClicks(form->eCalRL, "-1,5x");
+    EXPECT_EQ(form->eCalRL->text(), "-1.5");
+    form->eCalRLExit();
+    EXPECT_EQ(form->RlCalDb, -1.5L);
+    form->eCalRL->setText("-");
+    form->eCalRLExit();
+    EXPECT_EQ(form->RlCalDb, 0);
+    EXPECT_TRUE(box.texts.isEmpty());
+}
+
+TEST_F(MainFormTest, AnExitByFocusRunsTheCheck) {
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->eSteps->setFocus();
+    QTRY_VERIFY(form->eSteps->hasFocus());
+    form->eSteps->setText("3");
+    form->eDDSFreq->setFocus();
+    QTRY_COMPARE(box.texts.size(), 1);
+    EXPECT_EQ(box.texts[0], "Steps must be between 10 and 4000.");
+    EXPECT_EQ(form->eSteps->text(), "500");
+    QTRY_VERIFY(form->eSteps->hasFocus());   // the focus went back to the edit
+}
+
+TEST_F(MainFormTest, AKnownReplyFillsTheTableAndTheMarkersFollowTheMouse) {
+    deliver(100, 30000, 500, [](int32_t i) {
+        if (i == 100) return std::make_pair<uint16_t, uint16_t>(0, 900);
+        if (i == 250) return std::make_pair<uint16_t, uint16_t>(300, 500);
+        return std::make_pair<uint16_t, uint16_t>(0, 600);
+    });
+    EXPECT_TRUE(form->HaveData);
+    EXPECT_EQ(form->Markers.LowestSwrIndex, 100);
+    EXPECT_EQ(row("lowswr_"), QStringList({"6.080", "1.05", "31.8", "0.0", "52.63", "52.63", "0.00"}));
+    EXPECT_EQ(row("marker1_"), QStringList({"", "", "", "", "", "", ""}));
+
+    click(Qt::LeftButton, MarkerX(250, 596, 500));
+    EXPECT_EQ(form->Markers.Marker1Index, 250);
+    EXPECT_EQ(row("marker1_"), QStringList({"15.050", "2.23", "8.4", "52.7", "76.59", "62.52", "44.25"}));
+    click(Qt::RightButton, kLeftMargin);   // at the left edge: point 0
+    EXPECT_EQ(form->Markers.Marker2Index, 0);
+    EXPECT_EQ(row("marker2_")[0], "0.100");
+    click(Qt::MiddleButton, 500);
+    EXPECT_EQ(form->Markers.Marker1Index, 250);
+    EXPECT_EQ(form->Markers.Marker2Index, 0);
+
+    // Lines on the shown plot: blue dashed markers, green dashed lowest SWR.
+    const QImage img = form->PaintPlot();
+    bool blue = false, green = false;
+    for (int y = 40; y < 370; ++y) {
+        blue = blue || QColor(img.pixel(388, y)) == QColor(0, 0, 255);
+        green = green || QColor(img.pixel(MarkerX(100, 596, 500), y)) == QColor(0, 255, 0);
+    }
+    EXPECT_TRUE(blue);
+    EXPECT_TRUE(green);
+
+    // Zoom: marker 2 is the lower point, so it gives the start.
+    form->btnZoomClick();
+    {
+        std::lock_guard<std::mutex> lock(form->Sweep.SweepLock);
+        EXPECT_EQ(form->Sweep.StartKhz, 100);
+        EXPECT_EQ(form->Sweep.EndKhz, 15050);
+    }
+    EXPECT_EQ(form->eFend->Text(), "15.05");
+    EXPECT_EQ(form->Markers.Marker1Index, -1);
+    EXPECT_EQ(form->Markers.Marker2FreqMhz, 0);
+    form->btnZoomClick();   // no markers: nothing happens
+    EXPECT_EQ(form->eFend->Text(), "15.05");
+
+    click(Qt::LeftButton, 700);   // right of the plot: cleared
+    EXPECT_EQ(form->Markers.Marker1Index, -1);
+    EXPECT_EQ(row("marker1_")[0], "");
+}
+
+TEST_F(MainFormTest, CurvesFollowTheCheckBoxesAndCapAtTheFarEnd) {
+    // SWR above 10 everywhere (RL 0.018 dB, SWR about 967): drawn on the top line.
+    deliver(100, 30000, 500, [](int32_t) { return std::make_pair<uint16_t, uint16_t>(512, 357); });
+    QImage img = form->PaintPlot();
+    EXPECT_EQ(QColor(img.pixel(CurveX(200, 596, 500), 40)), QColor(224, 48, 48));
+    for (QCheckBox* c : {form->cbSWR, form->cbPhase, form->cbZ}) QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(6, 8));
+    img = form->PaintPlot();
+    for (int y = 0; y < img.height(); ++y) {
+        const QColor c(img.pixel(CurveX(200, 596, 500), y));
+        EXPECT_NE(c, QColor(224, 48, 48));
+        EXPECT_NE(c, QColor(202, 202, 0));
+    }
+    EXPECT_FALSE(form->ValueLabel("lowswr_F")->text().isEmpty());   // the table stays
+}
+
+TEST_F(MainFormTest, AnExactlyTotalReflectionShowsInfinityNotNaN) {
+    form->eCalRL->setText("0.3125");   // RL 336 x 60/1024 - 20 + 0.3125 = 0 dB
+    form->eCalRLExit();
+    deliver(100, 30000, 10, [](int32_t) { return std::make_pair<uint16_t, uint16_t>(0, 336); });
+    EXPECT_EQ(form->Markers.LowestSwrIndex, -1);
+    click(Qt::LeftButton, 300);
+    EXPECT_EQ(form->Markers.Marker1Index, 4);
+    const QString inf(QChar(0x221E));
+    EXPECT_EQ(row("marker1_"), QStringList({"12.060", inf, "0.0", "0.0", inf, inf, inf}));
+    EXPECT_EQ(row("lowswr_")[0], "");
+
+    // A sweep whose start equals its end: every point and a marker on it sit at point 0.
+    deliver(5000, 5000, 10, [](int32_t) { return std::make_pair<uint16_t, uint16_t>(0, 600); });
+    click(Qt::LeftButton, 300);
+    EXPECT_EQ(form->Markers.Marker1Index, 0);
+    EXPECT_EQ(row("marker1_")[0], "5.000");
+}
+
+TEST_F(MainFormTest, PortListFromTheCatalogue) {
+    platform::PseudoTerminal pty;
+    qputenv("EXTRA_SERIAL_PORTS", QByteArray::fromStdString(pty.slavePath()));
+    TMainForm second;
+    second.show();
+    qunsetenv("EXTRA_SERIAL_PORTS");
+    ASSERT_GE(second.cbComPort->count(), 1);
+    EXPECT_TRUE(second.cbComPort->currentText().contains(QString::fromStdString(pty.slavePath())));
+    EXPECT_GT(second.cbComPort->currentData().toInt(), 0);
+}
+
+}  // namespace
