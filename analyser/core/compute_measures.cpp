@@ -24,6 +24,9 @@ void SmoothDirections(bool* dir, int samples) {
 bool ComputeMeasures(Variables& v) {
     const int samples = std::clamp<int>(v.Samples, kMinSamples, kMaxSamples);
     long double previousAngle = 0;
+    // First point whose angle differs from the point before; until then the direction
+    // is unknown and must not come from flags an earlier sweep left behind.
+    int firstTurn = 0;
 
     for (int i = 0; i <= samples; ++i) {
         v.FreqHz[i] = static_cast<double>(i * static_cast<long double>(v.StepHz) + v.FStartHz);
@@ -46,14 +49,17 @@ bool ComputeMeasures(Variables& v) {
 
         const long double angle = std::atan2(static_cast<long double>(g.im), static_cast<long double>(g.re));
         if (i >= 2) {
+            if (angle != previousAngle && firstTurn == 0) firstTurn = i;
             if (angle < previousAngle) v.ReactanceDir[i] = true;
             else if (angle > previousAngle) v.ReactanceDir[i] = false;
-            else v.ReactanceDir[i] = v.ReactanceDir[i - 1];
+            else v.ReactanceDir[i] = firstTurn != 0 && v.ReactanceDir[i - 1];
         }
         previousAngle = angle;
     }
-    // The first angle change is measured at point 2; points 0 and 1 take its direction
-    // instead of whatever an earlier computation left there.
+    // A flat start takes the direction of the first turn (a sweep without any turn keeps
+    // the rising flag). The first angle change is measured at point 2; points 0 and 1
+    // take its direction instead of whatever an earlier computation left there.
+    for (int i = 2; i < firstTurn; ++i) v.ReactanceDir[i] = v.ReactanceDir[firstTurn];
     v.ReactanceDir[0] = v.ReactanceDir[1] = v.ReactanceDir[2];
 
     SmoothDirections(v.ReactanceDir, samples);

@@ -153,6 +153,31 @@ TEST(ComputeMeasures, FirstTwoPointsTakeTheDirectionOfPointTwo) {
     EXPECT_GT(v->XsOhm[1], 0.0);
 }
 
+TEST(ComputeMeasures, FlatStartTakesTheFirstTurnWhateverTheSweepBefore) {
+    // Points 1..3 share one phase word; the angle rises from point 4 on.
+    auto flatThenRising = [](Variables& v) {
+        for (int i = 0; i <= 11; ++i) v.RawPhase[i] = static_cast<uint16_t>(i <= 3 ? 300 : 300 + 20 * (i - 3));
+    };
+    auto fresh = sweepOf(10, 0, 600);
+    fresh->PhaseHalfRange = false;
+    flatThenRising(*fresh);
+    ComputeMeasures(*fresh);
+
+    auto after = fallingWithOneRise();   // leaves every flag set
+    after->PhaseHalfRange = false;
+    ComputeMeasures(*after);
+    ASSERT_TRUE(after->ReactanceDir[1]);
+    flatThenRising(*after);
+    ComputeMeasures(*after);
+
+    for (int i = 0; i <= 10; ++i) {
+        EXPECT_FALSE(fresh->ReactanceDir[i]) << "point " << i;
+        EXPECT_FALSE(after->ReactanceDir[i]) << "point " << i;
+        EXPECT_EQ(after->PhaseDeg[i], fresh->PhaseDeg[i]) << "point " << i;
+        EXPECT_LT(after->XsOhm[i], 0.0) << "point " << i;
+    }
+}
+
 TEST(ComputeMeasures, RunningTwiceGivesTheSameResult) {
     auto v = sweepOf(10, 0, 600);
     const int phases[] = {300, 320, 310, 330, 340, 335, 330, 320, 350, 360, 355, 350};
