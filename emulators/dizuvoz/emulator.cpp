@@ -4,6 +4,10 @@
 
 namespace dizuvoz {
 
+namespace {
+constexpr std::size_t kMaxLine = 64;   // characters of one command line
+}  // namespace
+
 std::optional<Fault> parseFault(const std::string& name) {
     if (name == "none") return Fault::None;
     if (name == "short") return Fault::Short;
@@ -24,7 +28,8 @@ std::vector<CommandParser::Event> CommandParser::feed(const std::string& bytes) 
     for (char c : bytes) {
         if (c == '\n') continue;
         if (c != '\r') {
-            if (m_line.size() < 64) m_line += c;
+            // An over-long line is kept long enough to fail as a number, never cut into one.
+            if (m_line.size() <= kMaxLine) m_line += c;
             continue;
         }
         int64_t value = 0;
@@ -32,7 +37,7 @@ std::vector<CommandParser::Event> CommandParser::feed(const std::string& bytes) 
         const char* last = first + m_line.size();
         // "-" then digits: from_chars accepts exactly that form (no "+", no blanks).
         const auto [end, ec] = std::from_chars(first, last, value);
-        if (m_line.empty() || ec != std::errc() || end != last) {
+        if (m_line.empty() || m_line.size() > kMaxLine || ec != std::errc() || end != last) {
             events.push_back({std::nullopt, m_line});
             m_fieldCount = 0;
         } else {
@@ -118,7 +123,8 @@ std::string Emulator::replyFor(const Command& command) const {
     if (command.count <= 0) return reply;
     reply.reserve(4 * static_cast<std::size_t>(command.count));
     for (int64_t j = 0; j < command.count; ++j) {
-        const double hz = static_cast<double>(command.start + j * command.step) / factor;
+        // In floating point: a wild step word must not overflow the integer words.
+        const double hz = (static_cast<double>(command.start) + static_cast<double>(j) * command.step) / factor;
         const auto c = command.mode == 1 ? model.transmission(hz) : model.reflection(hz);
         reply += sampleBytes(wordsFor(c));
     }

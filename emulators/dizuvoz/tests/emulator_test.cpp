@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <memory>
+#include <numbers>
 #include <thread>
 
 namespace dizuvoz {
@@ -24,6 +28,24 @@ TEST(CommandParser, GroupsFourLinesIntoACommand) {
     events = parser.feed("1\r0\r");   // completes "1 10 1 0"
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].command->text(), "1 10 1 0");
+}
+
+TEST(CommandParser, OverLongLineIsNoNumber) {
+    CommandParser parser;
+    // 70 characters whose first 64 alone would read as -5.
+    const std::string line = "-" + std::string(62, '0') + "5" + std::string(6, '7');
+    const auto events = parser.feed(line + "\r0\r10\r1\r0\r");
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_FALSE(events[0].command);
+    ASSERT_TRUE(events[1].command);
+    EXPECT_EQ(events[1].command->text(), "0 10 1 0");
+}
+
+TEST(Emulator, WildWordsStillGetAReply) {
+    Emulator emulator(EmulatorOptions{});
+    const int64_t huge = std::numeric_limits<int64_t>::max();
+    EXPECT_EQ(emulator.replyFor({0, huge, 3, huge}).size(), 12u);
+    EXPECT_EQ(emulator.replyFor({1, -huge, 3, -huge}).size(), 12u);
 }
 
 TEST(CommandParser, BadLineStartsAfresh) {
@@ -72,6 +94,41 @@ TEST(LoadModel, AnalyserReadsTheModelledLoads) {
 
     auto attenuator = measure(Load::Attenuator, true);
     EXPECT_NEAR(attenuator->LossDb[250], 20.0, 0.06);
+}
+
+// The analyser reads back what the model put in, for every load and path, to within
+// the quantisation of the words (half a count: 0.029 dB, 0.088 degrees).
+TEST(LoadModel, AnalyserArithmeticInvertsTheWords) {
+    struct Case { Load load; bool transmission; };
+    const Case cases[] = {{Load::Open, false},       {Load::Short, false},      {Load::Antenna, false},
+                          {Load::Cable, false},      {Load::Attenuator, true},  {Load::Cable, true}};
+    constexpr double kHalfLossCount = 30.0 / 1023.0 + 1e-9;
+    constexpr double kHalfPhaseCount = 90.0 / 1023.0 + 1e-9;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(loadName(c.load) + (c.transmission ? " transmission" : " reflection"));
+        LoadModel model;
+        model.load = c.load;
+        const auto v = measure(c.load, c.transmission);
+        int compared = 0;
+        for (int i = 0; i <= 500; ++i) {
+            const double hz = (10737523.0 + i * 3844033.0) / 10.737523;   // words as measure() sends them
+            const auto coefficient = c.transmission ? model.transmission(hz) : model.reflection(hz);
+            const double lossDb = -20.0 * std::log10(std::abs(coefficient));
+            const double phaseDeg = std::fabs(std::arg(coefficient)) * 180.0 / std::numbers::pi;
+            ASSERT_NEAR(v->PhaseDeg[i], phaseDeg, kHalfPhaseCount) << "point " << i;
+            if (lossDb + 20.16 > 60.0) continue;   // beyond the detector's 10 bits
+            ASSERT_NEAR(v->LossDb[i], std::max(lossDb, 0.0), kHalfLossCount) << "point " << i;
+            ++compared;
+            if (c.transmission || std::abs(coefficient) > 0.99) continue;
+            // The impedance follows, within what half a count of each word moves it:
+            // dZ = 100 / |1 - rho|^2 x d(rho), d(rho) <= |rho| (0.0034 + 0.0016).
+            const auto z = 50.0 * (1.0 + coefficient) / (1.0 - coefficient);
+            const double tolerance = 100.0 * std::abs(coefficient) * 0.005 / std::norm(1.0 - coefficient) + 1e-6;
+            ASSERT_NEAR(v->RsOhm[i], z.real(), tolerance) << "point " << i;
+            ASSERT_NEAR(v->XsOhm[i], std::fabs(z.imag()), tolerance) << "point " << i;
+        }
+        EXPECT_GT(compared, 400);
+    }
 }
 
 TEST(LoadModel, AntennaDipsAtItsResonance) {
