@@ -9,8 +9,8 @@
 
 namespace analyser {
 
-inline constexpr long double kPhaseDegPerCount = 180.0L / 1023.0L;
-inline constexpr long double kLossDbPerCount = 60.0L / 1023.0L;
+// Words scale as word x 180 / 1023 degrees and word x 60 / 1023 dB, multiplied before
+// divided (a 1023 word is 180 degrees, not 1024).
 inline constexpr long double kLossOffsetDb = 20.16L;
 inline constexpr long double kVna1OffsetDb = 10.0L;
 inline constexpr long double kTwoPi = 6.28318530717959L;     // as used for L and C

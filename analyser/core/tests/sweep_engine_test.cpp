@@ -17,13 +17,17 @@ public:
     void setPortNumber(int n) override { number = n; }
     int portNumber() const override { return number; }
     void open() override { opened = true; }
-    void close() override { opened = false; }
+    void close() override {
+        opened = false;
+        if (events) events->push_back("close");
+    }
     bool isOpen() const override { return opened; }
     void discardReceive() override { available.clear(); }
     void discardTransmit() override {}
     std::string readAll() override { return std::exchange(available, {}); }
     void write(const std::string& bytes) override {
         written += bytes;
+        if (events) events->push_back("w:" + bytes);
         for (char c : bytes) {
             if (c == '\r' && ++lines % 4 == 0 && !replies.empty()) {
                 available += replies.front();
@@ -38,6 +42,20 @@ public:
     int lines = 0;
     std::string written, available;
     std::vector<std::string> replies;
+    std::vector<std::string>* events = nullptr;   // "w:<bytes>" per write, "close" when set
+};
+
+// Logs each pause as "p:<ms>" into the same list as the port's writes.
+class PacingClock : public test::VirtualClock {
+public:
+    explicit PacingClock(std::vector<std::string>& events) : m_events(events) {}
+    void pause(std::chrono::microseconds d) override {
+        test::VirtualClock::pause(d);
+        m_events.push_back("p:" + std::to_string(d.count() / 1000.0).substr(0, 4));
+    }
+
+private:
+    std::vector<std::string>& m_events;
 };
 
 // Reply of n samples whose phase word is the sample number and magnitude 1000 - number.
@@ -175,6 +193,41 @@ TEST(SweepCalibration, TransmissionSweepParsesEveryPointWithoutCompensation) {
     }
     EXPECT_EQ(b.view.progress.back(), "");
     EXPECT_EQ(b.view.led, (std::vector<bool>{true, false}));
+}
+
+TEST(SweepWire, EachCommandIsPacedLineByLine) {
+    using Events = std::vector<std::string>;
+    struct Case {
+        const char* what;
+        bool (*run)(InstrumentLink&);
+        Events expected;
+        int replySamples = 12;
+    };
+    const Case cases[] = {
+        {"sweep", [](InstrumentLink& l) { return l.Sweep(10, false, 1e6, 2e6); },
+         {"p:1.00", "w:0\r", "p:10.0", "w:9663771\r", "p:10.0", "w:12\r", "p:10.0", "w:1073752\r", "p:10.0"}},
+        {"park", [](InstrumentLink& l) { return l.ParkInstrument(); },
+         {"p:1.00", "w:0\r", "p:1.00", "w:10\r", "p:1.00", "w:1\r", "p:1.00", "w:0\r", "p:1.00", "close"}},
+        {"CW output", [](InstrumentLink& l) { return l.SetGeneratorFrequency(10000000, 10.737523); },
+         {"p:1.00", "w:0\r", "p:10.0", "w:107375230\r", "p:10.0", "w:1\r", "p:1.00", "w:0\r", "p:1.00"}},
+        {"probe", [](InstrumentLink& l) { return l.ProbeInstrument(); },
+         {"p:1.00", "w:0\r", "p:1.00", "w:10738087\r", "p:1.00", "w:1\r", "p:1.00", "w:0\r", "p:1000"}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Events events;
+        ScriptedPort port;
+        port.opened = true;
+        port.events = &events;
+        port.replies = {numberedReply(c.replySamples)};
+        PacingClock clock(events);
+        test::RecordingView view;
+        auto vars = std::make_unique<Variables>();
+        vars->ComOpen = true;
+        InstrumentLink link(*vars, port, clock, view);
+        EXPECT_TRUE(c.run(link));
+        EXPECT_EQ(events, c.expected);
+    }
 }
 
 TEST(SweepLink, OpenPortWithoutSelectedPortReportsAccessError) {
