@@ -17,6 +17,7 @@
 #include <QRadioButton>
 #include <QSocketNotifier>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <chrono>
 
 #include "about_window.h"
@@ -197,8 +198,12 @@ void TForm1::buildControls() {
 
     connect(FlashOpen, &QPushButton::clicked, this, &TForm1::FlashOpenClick);
     connect(EEpromOpen, &QPushButton::clicked, this, &TForm1::EEpromOpenClick);
-    // clicked: only the user's choice, never a change made by code.
-    connect(m_commGroup, &QButtonGroup::idClicked, this, &TForm1::CommClick);
+    // clicked: only the user's choice, never a change made by code. A click on the button
+    // that is already ticked changes nothing, so it runs no handler: reopening would drop
+    // DTR and the input waiting on the open port.
+    connect(m_commGroup, &QButtonGroup::idClicked, this, [this](int n) {
+        if (n != PortIndex || !ComPort1.isOpen()) CommClick(n);
+    });
     connect(CommSpeed, qOverload<int>(&QComboBox::activated), this, &TForm1::CommSpeedChange);
     // toggled: every change of the box, by the user or by code, is stored.
     connect(EEpromProg, &QCheckBox::toggled, this, &TForm1::EEpromProgClick);
@@ -358,22 +363,23 @@ QString TForm1::chooseFile(const QString& filter) {
     return QFileDialog::getOpenFileName(this, QString(), QString(), qtFilter(filter));
 }
 
-void TForm1::FlashOpenClick() {
-    const QString path = chooseFile("Hex File (*.hex)|*.hex|All files (*.*)|*.*");
+void TForm1::chooseHexFile(const QString& filter, QLineEdit* edit, const char* logLine, const char* valueName) {
+    const QString path = chooseFile(filter);
     if (path.isEmpty()) return;
-    FlashFileName->setText(path);
-    AddMessage("Flash File Selected");
+    edit->setText(path);
+    AddMessage(logLine);
     StatusText->setText("Ready, Waiting for target");
-    m_settings.WriteString("File", "LastFlashFileName", path);
+    m_settings.WriteString("File", valueName, path);
+}
+
+void TForm1::FlashOpenClick() {
+    chooseHexFile("Hex File (*.hex)|*.hex|All files (*.*)|*.*", FlashFileName, "Flash File Selected",
+                  "LastFlashFileName");
 }
 
 void TForm1::EEpromOpenClick() {
-    const QString path = chooseFile("Hex File (*.hex)|*.hex|(*.eep)|*.eep|All files (*.*)|*.*");
-    if (path.isEmpty()) return;
-    EEpromFileName->setText(path);
-    AddMessage("EEprom File Selected");
-    StatusText->setText("Ready, Waiting for target");
-    m_settings.WriteString("File", "LastEEpromFileName", path);
+    chooseHexFile("Hex File (*.hex)|*.hex|(*.eep)|*.eep|All files (*.*)|*.*", EEpromFileName,
+                  "EEprom File Selected", "LastEEpromFileName");
 }
 
 void TForm1::EEpromProgClick() {
@@ -471,11 +477,15 @@ void TForm1::clearMessages() { MessageList->clear(); }
 void TForm1::setStatusText(const std::string& text) { StatusText->setText(QString::fromStdString(text)); }
 
 void TForm1::setProgressMaximum(std::uint32_t maximum) {
-    ProgressBar->setMaximum(static_cast<int>(std::min<std::uint32_t>(maximum, INT32_MAX)));
+    // A range of 0 to 0 would turn the bar into a busy indicator that never stops (a file
+    // within one page); 0 to 1 shows the same empty bar.
+    ProgressBar->setMaximum(static_cast<int>(std::clamp<std::uint32_t>(maximum, 1, INT32_MAX)));
 }
 
 void TForm1::setProgressPosition(std::uint32_t position) {
-    ProgressBar->setValue(static_cast<int>(std::min<std::uint32_t>(position, INT32_MAX)));
+    // QProgressBar ignores a value beyond its range; the bar stands full there instead
+    // (EEPROM addresses above the size the target gave).
+    ProgressBar->setValue(static_cast<int>(std::min<std::uint32_t>(position, ProgressBar->maximum())));
 }
 
 void TForm1::setValueLabel(ValueLabel label, const std::string& text) {

@@ -111,6 +111,8 @@ private:
     void storeLockBit(QCheckBox* box, const char* name);
     bool sendNodeCommand(bool reset);
     QString chooseFile(const QString& filter);
+    // The file is only named here; it is read when a phase starts.
+    void chooseHexFile(const QString& filter, QLineEdit* edit, const char* logLine, const char* valueName);
 
     Settings& m_settings;
     platform::PortCatalogue m_catalogue;

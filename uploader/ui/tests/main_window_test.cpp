@@ -16,6 +16,8 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <random>
@@ -228,6 +230,8 @@ TEST_F(UploaderWindow, StoredChoicesComeBackAndChangesAreStoredAtOnce) {
     EXPECT_EQ(control<QLineEdit>("FlashFileName")->text().toStdString(), broken);
     control<QPushButton>("EEpromOpen")->click();
     EXPECT_EQ(stored("File", "LastEEpromFileName").toStdString(), broken);
+    EXPECT_EQ(log(), (QStringList{"Flash File Selected", "EEprom File Selected"}));
+    EXPECT_EQ(control<QLineEdit>("EEpromFileName")->text().toStdString(), broken);
     window->openFileDialog = [](const QString&) { return QString(); };  // cancelled
     control<QPushButton>("FlashOpen")->click();
     EXPECT_EQ(stored("File", "LastFlashFileName").toStdString(), broken);
@@ -511,4 +515,54 @@ TEST_F(UploaderWindow, BadFilesAndABadTargetGiveMessagesNotCrashes) {
     EXPECT_TRUE(boxes[0].text.contains("COM3")) << boxes[0].text.toStdString();
     EXPECT_FALSE(window->ComPort1.isOpen());
     EXPECT_FALSE(control<QRadioButton>("Comm3")->isChecked());
+}
+
+TEST_F(UploaderWindow, ProgressBarStaysARealBarAndRunsFull) {
+    WriteTextFile(path("one-page.hex"), HexOfImage(randomBytes(16, 3), 0, 15));
+    WriteTextFile(path("high.eep"), DataRecord(100, {0x42}) + "\n" + EndRecord() + "\n");
+    startTarget();
+    set("File", "LastFlashFileName", QString::fromStdString(path("one-page.hex")));
+    set("File", "LastEEpromFileName", QString::fromStdString(path("high.eep")));
+    set("EEprom", "EEprom", "ENABLE");
+    openWindow();
+    auto* bar = control<QProgressBar>("ProgressBar");
+
+    // A file within one page: the maximum is page 0, and the bar must not turn into a
+    // busy indicator (range 0 to 0) that keeps running after the phase.
+    emulator->sendRaw("S>!");
+    ASSERT_TRUE(waitFor([&] { return log().contains("Sending Page #0"); }));
+    EXPECT_LT(bar->minimum(), bar->maximum());
+    EXPECT_EQ(bar->value(), 0);
+    emulator->sendRaw("!");
+    ASSERT_TRUE(waitFor([&] { return status() == "Succesful finished, Waiting for next target"; }));
+    EXPECT_LT(bar->minimum(), bar->maximum());
+
+    // EEPROM address 100 with a 64-byte EEPROM letter: the bar stands full, not where it was.
+    emulator->sendRaw(".)!");
+    ASSERT_TRUE(waitFor([&] { return log().contains("Sending Byte #100"); }));
+    EXPECT_EQ(bar->maximum(), 64);
+    EXPECT_EQ(bar->value(), 64);
+}
+
+TEST_F(UploaderWindow, ClickingTheTickedPortKeepsItOpen) {
+    startTarget();
+    openWindow();
+    ASSERT_TRUE(control<QRadioButton>("Comm3")->isChecked());
+    // Closing and reopening the port on a click of the ticked button would drop DTR (a
+    // reset of many boards) and the input a real device holds: watch the device for it.
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, emulator->portPath().c_str(), IN_OPEN | IN_CLOSE), 0);
+    control<QRadioButton>("Comm3")->click();
+    char events[4096];
+    EXPECT_LT(::read(watch, events, sizeof events), 0) << "the port was closed and opened again";
+    ::close(watch);
+    EXPECT_TRUE(control<QRadioButton>("Comm3")->isChecked());
+    EXPECT_TRUE(window->ComPort1.isOpen());
+    EXPECT_TRUE(boxes.empty());
+
+    // The port still answers.
+    emulator->sendRaw("%");
+    ASSERT_TRUE(waitFor([&] { return emulator->received().size() >= 2; }));
+    EXPECT_EQ(emulator->received(), std::string("\x00\xFF", 2));
 }
