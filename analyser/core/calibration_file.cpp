@@ -74,8 +74,8 @@ bool LoadCalibration(Variables& v) {
     }
 
     // Only a whole record with our magic is taken: a short one would bring zeros as
-    // corrections without a word.
-    if (decoded.size() == kCalibrationRecordSize) {
+    // corrections without a word. Content beyond the record is not read.
+    if (decoded.size() >= kCalibrationRecordSize) {
         CalibrationRecord loaded = calibrationRecordFromBytes(std::span<const uint8_t, kCalibrationRecordSize>(
             decoded.data(), kCalibrationRecordSize));
         if (loaded.Magic == CalibrationRecord::kMagic) {

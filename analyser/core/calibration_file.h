@@ -22,7 +22,8 @@ CalibrationRecord calibrationRecordFromBytes(std::span<const uint8_t, kCalibrati
 //  - no file: " Please Calibrate your dizuVOZ in first" (information); record unchanged;
 //  - a file that cannot be read: "Cannot open file \"<path>\". <reason>" (error); record
 //    unchanged;
-//  - a file that does not decode to a whole record, or whose Magic is not 30092008:
+//  - a file that does not decode to at least a whole record (what follows the record
+//    is not read), or whose Magic is not 30092008:
 //    "dizuVOZ Calibration file incompatible !\r Re-Calibrates your dizuVOZ" (error); then
 //    both tables and both flags are zero.
 // Returns true when a compatible record was loaded.

@@ -254,7 +254,8 @@ void TFormVna::closeEvent(QCloseEvent* event) {
 }
 
 void TFormVna::FormVNAClose() {
-    if (!V.Idle) BpMesureBoucle->click();
+    // The handler itself: a click would do nothing while a dialog has disabled the window.
+    if (!V.Idle) BpMesureBoucleClick();
     if (m_link) m_link->ClosePort();
 
     analyser::CloseSettings s;
@@ -301,7 +302,7 @@ void TFormVna::DrawGraph() {
 
 // Option switches of the menu.
 void TFormVna::MFichierClick() {
-    if (!V.Idle) BpMesureBoucle->click();
+    if (!V.Idle) BpMesureBoucleClick();
 }
 
 void TFormVna::MQuitterClick() { close(); }

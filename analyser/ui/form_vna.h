@@ -4,6 +4,7 @@
 // the three ways of measuring. State lives in the application's Variables; arithmetic,
 // protocol and drawing live in analyser_core and analyser_render.
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <array>
 #include <functional>
@@ -166,7 +167,7 @@ private:
     void buildMenu();
     void setLoopIdleLook(bool retryCaption);
     void setLoopRunningLook();
-    void setMeasureInputsEnabled(bool enabled, bool samplesToo);
+    void setLoopInputsEnabled(bool enabled);
     void setWindowCaption(const std::string& text);
     std::string modeCaptionLine() const;
     void applySwatches();
@@ -177,6 +178,7 @@ private:
     void pause(int ms);
     void afterGoodSweep();
     void loopBackToIdle();
+    std::string loopStoppedCaption() const;
 
     analyser::Variables& V;
     analyser::ui::FormVnaEnvironment m_env;
@@ -192,6 +194,7 @@ private:
     bool m_closing = false;
     bool m_loopRunningLook = false;
     const QEvent* m_keySeen = nullptr;   // key press being propagated (see eventFilter)
+    QPointer<QWidget> m_keyReceiver;      // its last receiver
 
 public:
     // The link to the instrument (exists once the start-up has run).

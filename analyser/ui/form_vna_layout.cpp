@@ -332,7 +332,9 @@ void TFormVna::buildMenu() {
     MLongueur = item(MMode, "MLongueur", "Longueur de cable", QKeySequence("Ctrl+L"));
     MTransmission = item(MMode, "MTransmission", "Transmission", QKeySequence("Ctrl+T"));
     MGenerateur = item(MMode, "MGenerateur", "Generateur", QKeySequence("Ctrl+G"));
-    for (QAction* a : {MAntenne, MPerte, MLongueur, MTransmission, MGenerateur}) {
+    // The generator item sits among the modes but opens its own window: it never takes
+    // the check mark, so it stays out of the exclusive group.
+    for (QAction* a : {MAntenne, MPerte, MLongueur, MTransmission}) {
         a->setCheckable(true);
         modes->addAction(a);
     }

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTimer>
+#include <initializer_list>
 
 #include "analyser/core/compute_measures.h"
 #include "analyser/core/message_hook.h"
@@ -53,13 +54,11 @@ void TFormVna::setLoopRunningLook() {
     m_loopRunningLook = true;
 }
 
-void TFormVna::setMeasureInputsEnabled(bool enabled, bool samplesToo) {
-    EditFrDebut->setEnabled(enabled);
-    EditFrFin->setEnabled(enabled);
-    EditCalageRl->setEnabled(enabled);
-    BpUneMesure->setEnabled(enabled);
-    if (samplesToo) EditEchantillons->setEnabled(enabled);
-    else BpMesureBoucle->setEnabled(enabled);
+// The five controls that continuous sweeping locks.
+void TFormVna::setLoopInputsEnabled(bool enabled) {
+    for (QWidget* w : std::initializer_list<QWidget*>{EditFrDebut, EditFrFin, BpUneMesure, EditCalageRl,
+                                                      EditEchantillons})
+        w->setEnabled(enabled);
 }
 
 void TFormVna::pause(int ms) { m_clock->pause(std::chrono::milliseconds(ms)); }
@@ -93,13 +92,18 @@ void TFormVna::BpUneMesureClick() {
     BpUneMesure->setEnabled(true);
 }
 
-// The loop ends as after a stop, without parking.
+// The loop ends as after a stop, without parking; the window caption is left to the caller.
 void TFormVna::loopBackToIdle() {
     V.Idle = true;
     TimerBoucle->stop();
     setLoopIdleLook(false);
     BpMesureBoucle->setText(QString::fromStdString(V.LangText[4].str()));
-    setMeasureInputsEnabled(true, true);
+    setLoopInputsEnabled(true);
+}
+
+// Caption once continuous sweeping has stopped (no blank between "-" and "Mode").
+std::string TFormVna::loopStoppedCaption() const {
+    return " Divo dizuVOZ -Mode : " + V.ModeCaption + " " + V.HardwareText;
 }
 
 void TFormVna::BpMesureBoucleClick() {
@@ -122,18 +126,18 @@ void TFormVna::BpMesureBoucleClick() {
         }
         setLoopRunningLook();
         BpMesureBoucle->setText(QString::fromStdString(V.LangText[5].str()));
-        setMeasureInputsEnabled(false, true);
+        setLoopInputsEnabled(false);
         setWindowCaption(modeCaptionLine() + " = " + V.LangText[4].str() + "....");
         if (!ValidateSweepInputs()) {
             m_link->ClosePort();  // reported; the loop does not start on a bad range
             loopBackToIdle();
-            setWindowCaption(modeCaptionLine());
+            setWindowCaption(loopStoppedCaption());
         } else if (m_link->Sweep(V.Samples, V.TransmissionMode, V.FStartHz, V.FEndHz)) {
             afterGoodSweep();
             TimerBoucle->start();
         } else {
             loopBackToIdle();
-            setWindowCaption(modeCaptionLine());
+            setWindowCaption(loopStoppedCaption());
         }
         return;
     }
@@ -141,10 +145,8 @@ void TFormVna::BpMesureBoucleClick() {
     TimerBoucle->stop();
     m_link->ParkInstrument();
     m_link->ClosePort();
-    setLoopIdleLook(false);
-    BpMesureBoucle->setText(QString::fromStdString(V.LangText[4].str()));
-    setMeasureInputsEnabled(true, true);
-    setWindowCaption(" Divo dizuVOZ -Mode : " + V.ModeCaption + " " + V.HardwareText);
+    loopBackToIdle();
+    setWindowCaption(loopStoppedCaption());
 }
 
 void TFormVna::TimerBoucleTimer() {
@@ -158,11 +160,7 @@ void TFormVna::TimerBoucleTimer() {
         TimerBoucle->start();
         return;
     }
-    TimerBoucle->stop();
-    V.Idle = true;
-    setLoopIdleLook(false);
-    BpMesureBoucle->setText(QString::fromStdString(V.LangText[4].str()));
-    setMeasureInputsEnabled(true, true);
+    loopBackToIdle();
     V.ComSelected = false;
     if (m_link) m_link->ClosePort();
     showMessage(MessageKind::Error, "Error Read Data to comport ! (10).");
@@ -171,11 +169,11 @@ void TFormVna::TimerBoucleTimer() {
 void TFormVna::FormShortCut(int key) {
     const bool active = isActiveWindow() || QApplication::activeWindow() == nullptr;
     if (key == Qt::Key_Escape) {
-        if (m_loopRunningLook) BpMesureBoucle->click();
+        if (m_loopRunningLook) BpMesureBoucleClick();
     } else if (key == Qt::Key_F12) {
         if (active && BpUneMesure->isEnabled() &&
             BpMesureBoucle->text() == QString::fromStdString(V.LangText[4].str()))
-            BpMesureBoucle->click();
+            BpMesureBoucleClick();
     } else if (key == Qt::Key_Space) {
         if (active && BpUneMesure->isEnabled()) BpUneMesure->click();
     }
@@ -186,10 +184,14 @@ bool TFormVna::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress || m_secondCopy) return false;
     auto* w = qobject_cast<QWidget*>(watched);
     if (!w || w->window() != this || !isEnabled()) return false;
-    // Once per key press: at its first receiver, not again as it propagates to the
-    // parents (the same event object; the key's release comes in between two presses).
-    if (event == m_keySeen) return false;
+    // Once per key press: at its first receiver, not again as the toolkit hands the same
+    // event on to that receiver's parents. A press made while another key is still down
+    // may come in the very memory of the previous event, so only a visit to a parent of
+    // the last receiver counts as the same press.
+    const bool propagated = event == m_keySeen && m_keyReceiver && w->isAncestorOf(m_keyReceiver);
     m_keySeen = event;
+    m_keyReceiver = w;
+    if (propagated) return false;
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->isAutoRepeat() && key->key() != Qt::Key_Space) return false;
     // Enter presses the default button (unless a push button has the focus itself).

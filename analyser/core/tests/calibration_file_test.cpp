@@ -139,6 +139,17 @@ TEST_F(CalibrationFileTest, MagicIsTheOnlyCheckOfAWholeRecord) {
     ASSERT_TRUE(LoadCalibration(*vars));
     EXPECT_EQ(vars->CalibrationRecord.reflection(1), -1);
     EXPECT_EQ(vars->CalibrationRecord.Reserved[0], 0xFF) << "reserved bytes are kept as read";
+
+    // Content beyond the record (a longer record of some other writer) is not read.
+    std::vector<uint8_t> longer(bytes.begin(), bytes.end());
+    longer[8] = 7;
+    longer.resize(kCalibrationRecordSize + 100, 0x55);
+    writeFile("Divo_dizuVOZ.cal", asText(compressor::compressBytes(longer)));
+    messages.clear();
+    ASSERT_TRUE(LoadCalibration(*vars));
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(vars->CalibrationRecord.reflection(1), static_cast<int16_t>(0xFF07));
+    EXPECT_EQ(vars->CalibrationRecord.transmission(1000), -1);
 }
 
 TEST_F(CalibrationFileTest, UnreadableFileReportsTheSystemErrorAndKeepsTheRecord) {

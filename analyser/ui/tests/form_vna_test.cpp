@@ -253,6 +253,18 @@ TEST(FormVnaModes, EachModeSetsItsCurvesPanelsAndNames) {
     }
 }
 
+// The generator item opens its own window: it never takes the mode's check mark.
+TEST(FormVnaModes, GeneratorItemLeavesTheCheckedMode) {
+    WindowHarness h;
+    TFormVna& f = h.start();
+    f.MPerteClick();
+    f.MGenerateur->trigger();
+    EXPECT_FALSE(f.MGenerateur->isChecked());
+    EXPECT_TRUE(f.MPerte->isChecked());
+    f.ApplyMode();
+    EXPECT_EQ(h.vars->ModeIndex, 1);
+}
+
 TEST(FormVnaInputs, RangeAndSamplesAreCheckedBeforeEachSweep) {
     WindowHarness h;
     TFormVna& f = h.start();

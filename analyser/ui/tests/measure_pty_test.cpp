@@ -1,5 +1,7 @@
 // The main window measuring against the emulated instrument on a real pseudo-terminal.
+#include <QApplication>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,6 +12,7 @@
 #include <QTimer>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <thread>
 #include <gtest/gtest.h>
 
@@ -211,6 +214,25 @@ TEST_F(MeasureTest, KeyboardStartsAndStopsMeasuring) {
     EXPECT_TRUE(isPark(emulator->commands()[3]));
 }
 
+// A key pressed while another is still held down reaches the shortcuts too, although
+// the toolkit may hand it over in the very memory of the previous key's event.
+TEST_F(MeasureTest, KeyPressedWhileAnotherIsHeldIsNotTakenForTheSamePress) {
+    TFormVna& f = h.start();
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.EditFrDebut->setFocus();
+
+    std::optional<QKeyEvent> key;
+    key.emplace(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier);
+    QApplication::sendEvent(f.EditFrDebut, &*key);
+    key.reset();
+    key.emplace(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(f.EditFrDebut, &*key);
+    ASSERT_TRUE(emulator->waitForCommands(2, 5s));
+    EXPECT_TRUE(sameCommand(emulator->commands()[0], 0, 6893490, 502, 3844033));
+}
+
 TEST_F(MeasureTest, EnterPressesTheSingleSweepButtonAndOpeningAMenuStopsTheLoop) {
     TFormVna& f = h.start();
     f.TimerBoucle->setInterval(60000);
@@ -235,6 +257,7 @@ TEST_F(MeasureTest, ClosingDuringContinuousSweepingParksBeforeSavingSettings) {
     f.TimerBoucle->setInterval(60000);
     f.BpMesureBoucleClick();
     ASSERT_FALSE(h.vars->Idle);
+    f.setEnabled(false);  // as while a dialog is shown: the window still closes properly
     f.close();
     ASSERT_TRUE(emulator->waitForCommands(2, 5s));
     EXPECT_TRUE(isPark(emulator->commands().back()));
@@ -312,6 +335,19 @@ TEST_F(MeasureTest, SilentInstrumentTimesOutAndTheLoopEndsWithItsMessages) {
     // With the retry caption shown, F12 does not start the loop.
     f.FormShortCut(Qt::Key_F12);
     EXPECT_TRUE(v.Idle);
+
+    // The loop's first sweep fails: it ends as after a stop, without parking.
+    h.messages.clear();
+    f.BpMesureBoucleClick();
+    EXPECT_EQ(h.texts(), std::vector<std::string>{"No receipt of the data since the material ! (1)"});
+    EXPECT_TRUE(v.Idle);
+    EXPECT_TRUE(v.ComOpen);
+    EXPECT_FALSE(f.TimerBoucle->isActive());
+    EXPECT_EQ(f.BpMesureBoucle->text().toStdString(), v.LangText[4].str());
+    EXPECT_TRUE(f.BpUneMesure->isEnabled());
+    EXPECT_TRUE(f.EditEchantillons->isEnabled());
+    EXPECT_EQ(f.windowTitle().toStdString(), " Divo dizuVOZ -Mode : Antenne ( COM7 :  Hardware )");
+    for (const auto& c : emulator->commands()) EXPECT_FALSE(isPark(c)) << "parked after a failed start";
 
     // A loop whose tick fails: the sweep's message, then the loop's, and the port closed.
     emulator->setFault(dizuvoz::Fault::None);
