@@ -92,6 +92,10 @@ SweepInputsResult ValidateSweepInputs(Variables& v, const SweepInputTexts& edits
         return finish();
     }
     v.Samples = static_cast<uint16_t>(std::clamp<long long>(samples, kMinSamples, kMaxSamples));
+    // Fewer samples must not leave a marker past the last point, where the arrays hold
+    // what an earlier, longer sweep left.
+    v.M1Index = std::min(v.M1Index, v.Samples);
+    v.M2Index = std::min(v.M2Index, v.Samples);
     return finish();
 }
 

@@ -30,7 +30,7 @@ struct SweepInputsResult {
 // end within FMinHz x Multiplier .. FMaxHz x Multiplier and not below the start; a
 // refused value gives back LastStartText / LastEndText and keeps FStartHz / FEndHz. The
 // samples text is limited to "10".."1000". Writes FStartHz, FEndHz, Samples,
-// LastStartText and LastEndText; sets RecalcCal when an edit's text changes (the change
+// LastStartText and LastEndText, and brings M1Index and M2Index down to Samples; sets RecalcCal when an edit's text changes (the change
 // handlers of the edits do the same when the window writes the text back).
 // Numbers take "." or DecimalChar as the decimal separator.
 SweepInputsResult ValidateSweepInputs(Variables& v, const SweepInputTexts& edits);

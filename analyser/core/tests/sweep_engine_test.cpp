@@ -150,7 +150,7 @@ TEST(SweepCalibration, PositionsBelowTheTableTakeTheFirstEntry) {
 TEST(SweepCalibration, ValuesFollowTheirInputsWithoutBeingAsked) {
     Bench b;
     b.view.compensation = false;
-    b.port.replies.assign(6, numberedReply(1002));
+    b.port.replies.assign(8, numberedReply(1002));
     ASSERT_TRUE(b.link.Sweep(100, false, 18e6, 36e6));   // entries 100..199
     EXPECT_EQ(b.vars->CalSweepRef[1], 100);
 
@@ -165,16 +165,21 @@ TEST(SweepCalibration, ValuesFollowTheirInputsWithoutBeingAsked) {
         uint16_t samples;
         double start, end;
         int expectFirst;
+        bool compensation = false;
     };
     const Change changes[] = {
         {"start", [](Variables&) {}, 100, 36e6, 54e6, 200},
         {"samples", [](Variables&) {}, 200, 36e6, 54e6, 200},
+        {"end", [](Variables&) {}, 200, 36e6, 72e6, 200},
+        // One step (180 kHz) low: 35.82 MHz.
+        {"compensation", [](Variables&) {}, 200, 36e6, 72e6, 199, true},
         {"extender", [](Variables& v) { v.Multiplier = 4; }, 200, 144e6, 216e6, 200},
         {"hardware maximum", [](Variables& v) { v.FMaxHz = 90000000; }, 200, 144e6, 216e6, 400},
     };
     for (const auto& c : changes) {
         SCOPED_TRACE(c.what);
         b.vars->CalSweepRef[1] = 0;
+        b.view.compensation = c.compensation;
         c.apply(*b.vars);
         ASSERT_TRUE(b.link.Sweep(c.samples, false, c.start, c.end));
         EXPECT_EQ(b.vars->CalSweepRef[1], c.expectFirst);

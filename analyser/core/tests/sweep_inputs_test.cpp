@@ -107,6 +107,18 @@ TEST(ValidateSweepInputs, TextThatIsNoNumberStopsWithAMessage) {
     EXPECT_EQ(v->FEndHz, 30000000u);
 }
 
+TEST(ValidateSweepInputs, FewerSamplesKeepTheMarkersOnTheSweep) {
+    auto v = std::make_unique<Variables>();
+    v->M1Index = 167;
+    v->M2Index = 330;
+    ASSERT_TRUE(ValidateSweepInputs(*v, {"1", "180", "200"}).ok);
+    EXPECT_EQ(v->M1Index, 167);
+    EXPECT_EQ(v->M2Index, 200);
+    ASSERT_TRUE(ValidateSweepInputs(*v, {"1", "180", "5"}).ok);
+    EXPECT_EQ(v->M1Index, 10);
+    EXPECT_EQ(v->M2Index, 10);
+}
+
 TEST(ValidateSweepInputs, ChangedTextAsksForNewCalibrationValues) {
     auto v = std::make_unique<Variables>();
     v->RecalcCal = false;
