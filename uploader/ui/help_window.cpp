@@ -27,8 +27,9 @@ A page that the target asks for again is repeated; at the fourth repeat programm
 </ol>
 <p>Only the bytes of the file are programmed: flash pages from address 0 up to the last address of
 the file (bytes the file leaves out are sent as FF), and exactly the EEPROM bytes the file holds.
-Flash files may hold at most 128 KiB, EEPROM files at most 4 KiB; a record beyond that, a bad
-checksum or a broken line stops the load with a message naming the line.</p>
+Flash files may hold at most 128 KiB, EEPROM files at most 4 KiB: a record beyond that stops the
+load with an "Out Of Range" message; a bad checksum or a broken line stops it with a message naming
+the line.</p>
 
 <h3>Monitor</h3>
 <p>The <b>Monitor</b> button opens a terminal on the same port: what you type is sent, and the
