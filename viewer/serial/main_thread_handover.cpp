@@ -1,14 +1,20 @@
 #include "viewer/serial/main_thread_handover.h"
 
 #include <QCoreApplication>
-#include <QMetaObject>
+#include <QSocketNotifier>
+
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 namespace viewer {
 
 MainThreadHandOver::MainThreadHandOver(bool wakeQtLoop)
     : m_mainThread(std::this_thread::get_id()), m_wakeQtLoop(wakeQtLoop) {}
 
-MainThreadHandOver::~MainThreadHandOver() = default;
+MainThreadHandOver::~MainThreadHandOver() {
+    delete m_notifier.data();
+    if (m_wakeFd >= 0) ::close(m_wakeFd);
+}
 
 MainThreadHandOver& MainThreadHandOver::global() {
     static MainThreadHandOver instance(true);
@@ -16,8 +22,22 @@ MainThreadHandOver& MainThreadHandOver::global() {
 }
 
 void MainThreadHandOver::bindToCurrentThread() {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_mainThread = std::this_thread::get_id();
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_mainThread = std::this_thread::get_id();
+    }
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!m_wakeQtLoop || !app || m_notifier) return;
+    if (m_wakeFd < 0) m_wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (m_wakeFd < 0) return;
+    auto* notifier = new QSocketNotifier(m_wakeFd, QSocketNotifier::Read, app);
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [this] {
+        uint64_t count;
+        [[maybe_unused]] ssize_t r = ::read(m_wakeFd, &count, sizeof count);
+        serveEventLoop();
+    });
+    m_notifier = notifier;
+    m_wakeTarget = m_wakeFd;
 }
 
 bool MainThreadHandOver::onMainThread() const {
@@ -26,11 +46,39 @@ bool MainThreadHandOver::onMainThread() const {
 }
 
 void MainThreadHandOver::signalMainThread() {
-    if (!m_wakeQtLoop) return;
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app) return;
-    // Served from the application's event loop; the instance lives as long as the process.
-    QMetaObject::invokeMethod(app, [this] { serve(); }, Qt::QueuedConnection);
+    const int fd = m_wakeTarget.load();
+    if (fd < 0) return;
+    const uint64_t one = 1;
+    [[maybe_unused]] ssize_t r = ::write(fd, &one, sizeof one);
+}
+
+void MainThreadHandOver::post(std::function<void()> fn, const void* owner) {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_posted.push_back({std::move(fn), owner});
+    }
+    signalMainThread();
+}
+
+void MainThreadHandOver::discardPosted(const void* owner) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (auto it = m_posted.begin(); it != m_posted.end();)
+        it = it->owner == owner ? m_posted.erase(it) : it + 1;
+}
+
+void MainThreadHandOver::serveEventLoop() {
+    serve();
+    for (;;) {
+        Posted next;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_posted.empty()) return;
+            next = std::move(m_posted.front());
+            m_posted.pop_front();
+        }
+        next.fn();
+        serve();
+    }
 }
 
 bool MainThreadHandOver::runSynchronously(std::function<void()> fn,

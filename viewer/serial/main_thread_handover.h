@@ -9,6 +9,14 @@
 //
 // A waiting worker gives up a call that has not started yet as soon as its cancel test
 // turns true; whoever changes what the cancel test reads calls wake() afterwards.
+//
+// Posted calls (post) are the asynchronous kind, like a posted window message: the worker
+// does not wait, and only the event loop runs them, never serveUntil().
+//
+// In a Qt program the main thread's event loop is woken through an eventfd watched by a
+// socket notifier on that thread, so no Qt object is touched from a worker thread and
+// every piece of shared data passes this object's mutex.
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -16,6 +24,9 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+
+#include <QObject>
+#include <QPointer>
 
 namespace viewer {
 
@@ -32,6 +43,8 @@ public:
     // unless bindToCurrentThread() says otherwise.
     static MainThreadHandOver& global();
 
+    // Binds to the calling thread; for the process-wide instance in a Qt program this
+    // also makes the event-loop wake-up (call it on the GUI thread).
     void bindToCurrentThread();
     bool onMainThread() const;
 
@@ -41,6 +54,13 @@ public:
 
     // Wakes every waiter of this object so that it checks its condition again.
     void wake();
+
+    // Queues fn for the main thread's event loop and returns at once. owner tags it so
+    // that discardPosted(owner) can drop what is still queued when the owner goes away.
+    void post(std::function<void()> fn, const void* owner);
+    void discardPosted(const void* owner);
+    // Main thread, from the event loop: hand-overs first, then posted calls.
+    void serveEventLoop();
 
     // Main thread: runs every queued call.
     void serve();
@@ -56,13 +76,21 @@ private:
         bool finished = false;
     };
     void signalMainThread();
+    struct Posted {
+        std::function<void()> fn;
+        const void* owner;
+    };
 
     mutable std::mutex m_mutex;
     std::condition_variable m_cv;
     std::deque<std::shared_ptr<Call>> m_queue;
     unsigned long m_generation = 0;    // bumped by wake() and by every queued call
     std::thread::id m_mainThread;
+    std::deque<Posted> m_posted;
     bool m_wakeQtLoop;
+    int m_wakeFd = -1;               // eventfd read by the notifier on the main thread
+    QPointer<QObject> m_notifier;    // owned by the application object; main thread only
+    std::atomic<int> m_wakeTarget{-1};   // m_wakeFd once the notifier watches it
 };
 
 }  // namespace viewer

@@ -157,6 +157,7 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent) {
 
 TMainForm::~TMainForm() {
     StopSweep();
+    MainThreadHandOver::global().discardPosted(this);
     SetPortPathResolver(nullptr);
 }
 
@@ -206,11 +207,11 @@ void TMainForm::FormCreate() {
     PlotWidth = panel->width() - kLeftMargin - kRightMargin;
     PlotHeight = panel->height() - kTopMargin - kBottomMargin;
     Markers = MarkerState{};
-    Sweep.OnSweepReady = [this] { QMetaObject::invokeMethod(this, "WMSweepReady", Qt::QueuedConnection); };
+    // The worker's messages to the window are posted, not sent: it never waits for them.
+    Sweep.OnSweepReady = [this] { MainThreadHandOver::global().post([this] { WMSweepReady(); }, this); };
     Sweep.OnSweepFailed = [this](const std::string& text) {
         const unsigned generation = m_generation.load();
-        QMetaObject::invokeMethod(this, "workerFailed", Qt::QueuedConnection, Q_ARG(unsigned, generation),
-                                  Q_ARG(QString, QString::fromStdString(text)));
+        MainThreadHandOver::global().post([this, generation, text] { workerFailed(generation, text); }, this);
     };
 }
 
@@ -311,11 +312,11 @@ void TMainForm::showIdleState() {
     btnZoom->setEnabled(false);
 }
 
-void TMainForm::workerFailed(unsigned generation, const QString& text) {
+void TMainForm::workerFailed(unsigned generation, const std::string& text) {
     if (!ComThread || generation != m_generation.load()) return;   // from a worker already stopped
     StopSweep();
     showIdleState();
-    ShowMessage(MessageKind::Error, kErrorCaption, text);
+    ShowMessage(MessageKind::Error, kErrorCaption, QString::fromStdString(text));
 }
 
 void TMainForm::WMSweepReady() {

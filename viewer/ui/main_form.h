@@ -98,7 +98,7 @@ public:
     // BackBuffer with the marker and lowest-SWR lines on top, as the panel shows it.
     QImage PaintPlot() const;
 
-public slots:
+    // The worker's "sweep ready" message: HaveData, then UpdatePlot.
     void WMSweepReady();
 
 protected:
@@ -106,10 +106,8 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 
-private slots:
-    void workerFailed(unsigned generation, const QString& text);
-
 private:
+    void workerFailed(unsigned generation, const std::string& text);
     void FormCreate();
     void StartSweep();
     void StopSweep();

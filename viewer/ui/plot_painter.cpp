@@ -42,7 +42,7 @@ void gridLine(QPainter& p, int y, int w, const QColor& colour) {
 }  // namespace
 
 QImage NewPlotImage(int width, int height) {
-    return QImage(std::max(width, 0), std::max(height, 0), QImage::Format_RGB888);
+    return QImage(std::max(width, 0), std::max(height, 0), QImage::Format_RGB32);
 }
 
 void DrawAxes(QImage& image) {

@@ -34,7 +34,8 @@ struct CurveChoice {
     bool Rs = false;
 };
 
-// A 24-bit image of the panel's size.
+// An image of the panel's size in 24-bit colour (stored 32 bits a pixel, which the raster
+// engine draws directly, without converting through a thread pool).
 QImage NewPlotImage(int width, int height);
 void DrawAxes(QImage& image);
 // The checked curves in the order SWR, return loss, phase, Z, Xs, Rs.

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "emulators/dizuvoz/emulator.h"
-#include "qt_app.h"
+#include "viewer/controls/tests/qt_app.h"
 #include "viewer/controls/message_hook.h"
 #include "viewer/core/plot_geometry.h"
 

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/serial/pseudo_terminal.h"
-#include "qt_app.h"
+#include "viewer/controls/tests/qt_app.h"
 #include "viewer/controls/message_hook.h"
 #include "viewer/core/plot_geometry.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "qt_app.h"
+#include "viewer/controls/tests/qt_app.h"
 
 using namespace viewer;
 
@@ -17,7 +17,7 @@ bool hasColourNear(const QImage& img, int x, int y, QColor c) {
 TEST(PlotPainter, ScaleTicksOnTheDesignSizePanel) {
     testApplication();
     QImage img = NewPlotImage(776, 410);
-    EXPECT_EQ(img.depth(), 24);
+    EXPECT_FALSE(img.hasAlphaChannel());
     DrawAxes(img);
     const int w = 776, h = 410;
     EXPECT_TRUE(hasColourNear(img, 90 - 5, h - 40 - 99, PlotColours::Swr()));    // SWR 2
