@@ -283,11 +283,14 @@ private:
   int64_t m_pos = 0;
 };
 
+// With a limit (decoding), a byte past it is the size mismatch, raised before any
+// byte beyond the stated size can leave the buffer.
 class LzhOutput {
 public:
-  LzhOutput(Output& out, std::vector<uint8_t>& buffer, const Texts& texts)
-      : m_out(out), m_buffer(buffer), m_texts(texts) {}
+  LzhOutput(Output& out, std::vector<uint8_t>& buffer, const Texts& texts, int64_t limit = -1)
+      : m_out(out), m_buffer(buffer), m_texts(texts), m_limit(limit) {}
   void operator()(const uint8_t* byte, uint16_t, uint16_t& actual) {
+    if (m_limit >= 0 && total() >= m_limit) throw ELzrw1Exception(MismatchLzh);
     if (m_pos == Tlzrw1::PieceSize) flush();
     m_buffer[m_pos++] = *byte;
     actual = 1;
@@ -306,6 +309,7 @@ private:
   Output& m_out;
   std::vector<uint8_t>& m_buffer;
   const Texts& m_texts;
+  int64_t m_limit;
   std::size_t m_pos = 0;
 };
 
@@ -345,7 +349,7 @@ BodyResult compressLzrw(TLZR& lzr, Input& in, Output& out, Buffers& buffers, con
 int64_t decompressLzh(TLZH& lzh, int64_t size, Input& in, Output& out, Buffers& buffers,
                       const Texts& texts, int64_t& bytesIn) {
   LzhInput reader(in, buffers.first, texts.readErrorLzh());
-  LzhOutput writer(out, buffers.second, texts);
+  LzhOutput writer(out, buffers.second, texts, size);
   const bool complete = lzh.Decode(size, std::ref(reader), std::ref(writer));
   bytesIn += reader.bytesIn;
   if (!complete) throw ELzrw1Damaged(texts.damaged());
@@ -402,10 +406,13 @@ int32_t Tlzrw1::Compress() {
     in = std::make_unique<StreamInput>(*InputStream);
     out = std::make_unique<StreamOutput>(*OutputStream);
   } else {
+    // The size is taken before the file is opened: a missing input is a size failure.
+    const std::string sizeError = "Lzrw1 compression : Failed to obtain the size of : " + InputFile;
+    struct stat st {};
+    if (::stat(InputFile.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) throw ELzrw1Exception(sizeError);
     auto fileIn = openInputFile(InputFile);
     originalSize = fileIn->size();
-    if (originalSize < 0)
-      throw ELzrw1Exception("Lzrw1 compression : Failed to obtain the size of : " + InputFile);
+    if (originalSize < 0) throw ELzrw1Exception(sizeError);
     in = std::move(fileIn);
   }
   if (originalSize > MaxOriginalSize) throw ELzrw1Exception(texts.tooLarge());

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <functional>
 
+#include <unistd.h>
+
 using namespace compressor;
 using namespace compressor::test;
 namespace fs = std::filesystem;
@@ -255,16 +257,20 @@ TEST(Lzrw1Container, DamagedHeadersAndBodies) {
   for (const auto& c : cases) {
     EXPECT_EQ(errorOf([&] { decompressBytes(c.container); }), c.error) << c.name;
   }
-  // Nothing beyond the stated size reaches the output, even when the body holds more.
-  for (const Bytes& c : {overlong, withSize(good, 2999)}) {
+  // Nothing beyond the stated size reaches the output, even when the body holds more:
+  // also when the surplus would fill a whole output piece (32768 bytes) first.
+  const Bytes longRun = withSize(compressBytes(Bytes(40000, 'x')), 32767);
+  for (const Bytes& c : {overlong, withSize(good, 2999), longRun}) {
+    const int64_t stated = c[4] | c[5] << 8 | c[6] << 16;
     MemoryStream in(c), out;
     Tlzrw1 lz;
     lz.UseStream = true;
     lz.InputStream = &in;
     lz.OutputStream = &out;
     EXPECT_THROW(lz.Decompress(), ELzrw1Exception);
-    EXPECT_LE(out.size(), 2999);
+    EXPECT_LE(out.size(), stated);
   }
+  EXPECT_EQ(errorOf([&] { decompressBytes(longRun); }), MismatchLzh);
 }
 
 TEST(Lzrw1Container, EveryTruncationIsAnError) {
@@ -494,9 +500,19 @@ TEST(Lzrw1Container, FileForm) {
   lz.CompressMode = TCompressMode::Good;
   EXPECT_EQ(errorOf([&] { lz.Decompress(); }),
             "Lzrw1 (de)compression : Failed to open input file : " + lz.InputFile);
-  EXPECT_EQ(errorOf([&] { lz.Compress(); }),
-            "Lzrw1 (de)compression : Failed to open input file : " + lz.InputFile);
+  // Compress takes the input's size before it opens the input.
+  EXPECT_EQ(errorOf([&] { lz.Compress(); }), "Lzrw1 compression : Failed to obtain the size of : " + lz.InputFile);
   EXPECT_EQ(errorOf([&] { lz.Advise(); }), "Lzrw1 advise : can open input file : " + lz.InputFile);
+  lz.InputFile = dir.path.string();
+  EXPECT_EQ(errorOf([&] { lz.Compress(); }), "Lzrw1 compression : Failed to obtain the size of : " + lz.InputFile);
+  if (::geteuid() != 0) {  // root opens any file
+    lz.InputFile = dir.file("locked");
+    writeFile(lz.InputFile, Bytes(10, 1));
+    fs::permissions(lz.InputFile, fs::perms::none);
+    EXPECT_EQ(errorOf([&] { lz.Compress(); }),
+              "Lzrw1 (de)compression : Failed to open input file : " + lz.InputFile);
+    fs::remove(lz.InputFile);
+  }
   lz.InputFile = input;
   lz.OutputFile = dir.file("no/such/dir/out");
   EXPECT_EQ(errorOf([&] { lz.Compress(); }),
