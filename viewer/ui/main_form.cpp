@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include <QAbstractItemView>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QPainter>
@@ -22,13 +23,12 @@ constexpr int kClientWidth = 792;
 constexpr int kClientHeight = 566;
 constexpr int kMaxFrequencyKhz = 180000;
 
-QLabel* label(QWidget* parent, const char* name, const QString& text, int x, int y, bool rightEdge = false) {
+QLabel* label(QWidget* parent, const char* name, const QString& text, int x, int y, bool rightAligned = false) {
     auto* l = new QLabel(text, parent);
     l->setObjectName(name);
     l->adjustSize();
-    // A right-aligned label keeps its right edge where the description puts its left one
-    // plus its width; its width is the text's.
-    l->move(rightEdge ? x - 0 : x, y);
+    if (rightAligned) l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    l->move(x, y);
     return l;
 }
 
@@ -244,6 +244,11 @@ void TMainForm::FormShow() {
         return it == paths.end() ? std::string() : it->second;
     });
     cbComPort->model()->sort(0);
+    // The list shows the device beside the name; the drop-down opens wide enough for it.
+    int widest = 0;
+    for (int i = 0; i < cbComPort->count(); ++i)
+        widest = std::max(widest, cbComPort->fontMetrics().horizontalAdvance(cbComPort->itemText(i)));
+    cbComPort->view()->setMinimumWidth(widest + 30);
     if (cbComPort->count() > 0) {
         const int at = preferred.isEmpty() ? 0 : cbComPort->findText(preferred);
         cbComPort->setCurrentIndex(at < 0 ? 0 : at);
