@@ -24,6 +24,7 @@ bool toNumber(const std::string& text, const platform::NumberLocale& loc, long d
     return false;
 }
 
+// mhz has passed the range checks, so the result fits.
 uint32_t toHz(long double mhz) {
     return static_cast<uint32_t>(std::clamp<int64_t>(platform::roundHalfEven(mhz * 1000000.0L), 0, UINT32_MAX));
 }
@@ -50,7 +51,9 @@ SweepInputsResult ValidateSweepInputs(Variables& v, const SweepInputTexts& edits
     const auto loc = localeOf(v);
     const long double multiplier = v.Multiplier;
     const long double lowHz = static_cast<long double>(v.FMinHz) * multiplier;
-    const long double highHz = static_cast<long double>(v.FMaxHz) * multiplier;
+    // A hardware maximum set high in the settings times the extender can pass what
+    // FStartHz and FEndHz hold: such a frequency is refused like any other out of range.
+    const long double highHz = std::min<long double>(static_cast<long double>(v.FMaxHz) * multiplier, UINT32_MAX);
 
     if (r.texts.start.empty()) r.texts.start = std::to_string(v.Multiplier);
     if (r.texts.end.empty()) r.texts.end = std::to_string(v.Multiplier * 180);

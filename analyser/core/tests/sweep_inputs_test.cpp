@@ -75,6 +75,19 @@ TEST(ValidateSweepInputs, ExtenderAndVna1Limits) {
     EXPECT_EQ(vna1->FEndHz, 180000000u);   // kept: the refused fall-back does not store
 }
 
+TEST(ValidateSweepInputs, FrequencyBeyondWhatTheSettingsHoldIsRefused) {
+    auto v = std::make_unique<Variables>();
+    v->FMaxHz = 300000000;   // "DDS Hz" raised in the settings file
+    v->Multiplier = 16;
+    v->LastEndText = "2880";
+    v->FEndHz = 2880000000u;
+    const auto r = ValidateSweepInputs(*v, {"16", "4800", "500"});
+    EXPECT_EQ(r.texts.end, "2880");
+    EXPECT_EQ(v->FEndHz, 2880000000u);
+    ValidateSweepInputs(*v, {"16", "4294.967295", "500"});
+    EXPECT_EQ(v->FEndHz, 4294967295u);
+}
+
 TEST(ValidateSweepInputs, LocaleSeparator) {
     auto v = std::make_unique<Variables>();
     v->DecimalChar = ",";
