@@ -213,7 +213,8 @@ void TVumComPort::Open() {
 }
 
 void TVumComPort::Close() {
-    if (m_lineMode) announceRemaining();
+    // Closing announces collected bytes only where that cannot wait on a busy main thread.
+    if (m_lineMode && m_handOver.onMainThread()) announceRemaining();
     delete m_thread;   // stops the event thread and waits for it
     m_thread = nullptr;
     ioctl(m_fd, TIOCNXCL);   // another holder of the device must not inherit our claim

@@ -148,7 +148,7 @@ private:
     uint8_t m_byteSize = 8;
     TFlowCtrl m_flowCtrl{this};
     std::string m_lineEnd = "\r\n";
-    bool m_lineMode = false;
+    std::atomic<bool> m_lineMode{false};
     TParity m_parity = ptNone;
     int32_t m_port = 0;
     uint32_t m_rxBuffer = 8192;
