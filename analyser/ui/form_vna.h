@@ -17,6 +17,7 @@
 class QAction;
 class QCheckBox;
 class QEvent;
+class QKeyEvent;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -178,6 +179,9 @@ private:
     void pause(int ms);
     void afterGoodSweep();
     void loopBackToIdle();
+    bool shortcutWindowActive() const;
+    bool spaceSweeps() const;   // Space would press BpUneMesure now
+    bool menuShortcutOverEdit(QObject* watched, QKeyEvent* key) const;
     std::string loopStoppedCaption() const;
 
     analyser::Variables& V;

@@ -166,8 +166,14 @@ void TFormVna::TimerBoucleTimer() {
     showMessage(MessageKind::Error, "Error Read Data to comport ! (10).");
 }
 
+bool TFormVna::shortcutWindowActive() const {
+    return isActiveWindow() || QApplication::activeWindow() == nullptr;
+}
+
+bool TFormVna::spaceSweeps() const { return shortcutWindowActive() && BpUneMesure->isEnabled(); }
+
 void TFormVna::FormShortCut(int key) {
-    const bool active = isActiveWindow() || QApplication::activeWindow() == nullptr;
+    const bool active = shortcutWindowActive();
     if (key == Qt::Key_Escape) {
         if (m_loopRunningLook) BpMesureBoucleClick();
     } else if (key == Qt::Key_F12) {
@@ -175,12 +181,25 @@ void TFormVna::FormShortCut(int key) {
             BpMesureBoucle->text() == QString::fromStdString(V.LangText[4].str()))
             BpMesureBoucleClick();
     } else if (key == Qt::Key_Space) {
-        if (active && BpUneMesure->isEnabled()) BpUneMesure->click();
+        if (spaceSweeps()) BpUneMesure->click();
     }
+}
+
+// A menu shortcut wins over a number edit's own key bindings (Ctrl+A selects the Antenna
+// mode rather than the edit's text): the edits' key filters drop those keys anyway.
+bool TFormVna::menuShortcutOverEdit(QObject* watched, QKeyEvent* key) const {
+    auto* edit = qobject_cast<QLineEdit*>(watched);
+    if (!edit || edit->window() != this) return false;
+    const QKeySequence pressed(key->keyCombination());
+    for (const QAction* action : findChildren<QAction*>())
+        if (action->isEnabled() && action->shortcut() == pressed) return true;
+    return false;
 }
 
 bool TFormVna::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyRelease) m_keySeen = nullptr;
+    if (event->type() == QEvent::ShortcutOverride && !m_secondCopy)
+        return menuShortcutOverEdit(watched, static_cast<QKeyEvent*>(event));
     if (event->type() != QEvent::KeyPress || m_secondCopy) return false;
     auto* w = qobject_cast<QWidget*>(watched);
     if (!w || w->window() != this || !isEnabled()) return false;
@@ -200,8 +219,9 @@ bool TFormVna::eventFilter(QObject* watched, QEvent* event) {
         BpUneMesure->click();
         return true;
     }
+    const bool spaceSweep = key->key() == Qt::Key_Space && spaceSweeps();
     FormShortCut(key->key());
-    // Space on the focused single-sweep button has made its sweep: the button must not
-    // click a second time on the key's release.
-    return key->key() == Qt::Key_Space && w == BpUneMesure;
+    // Space has made its sweep: the focused control must not take it as well (a button
+    // would click on the key's release, a check box would toggle).
+    return spaceSweep;
 }

@@ -253,6 +253,22 @@ TEST(FormVnaModes, EachModeSetsItsCurvesPanelsAndNames) {
     }
 }
 
+// Menu shortcuts act while a number edit has the focus, as everywhere in the window.
+TEST(FormVnaModes, ShortcutsReachTheMenuFromTheEdits) {
+    WindowHarness h;
+    TFormVna& f = h.start();
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.EditFrDebut->setFocus();
+    QTest::keyClick(f.EditFrDebut, Qt::Key_T, Qt::ControlModifier);
+    EXPECT_EQ(h.vars->ModeIndex, 3);
+    QTest::keyClick(f.EditFrDebut, Qt::Key_A, Qt::ControlModifier);  // the edit's select-all key
+    EXPECT_EQ(h.vars->ModeIndex, 0);
+    EXPECT_TRUE(f.MAntenne->isChecked());
+    EXPECT_EQ(f.EditFrDebut->text(), "1");
+}
+
 // The generator item opens its own window: it never takes the mode's check mark.
 TEST(FormVnaModes, GeneratorItemLeavesTheCheckedMode) {
     WindowHarness h;

@@ -1,5 +1,6 @@
 // The main window measuring against the emulated instrument on a real pseudo-terminal.
 #include <QApplication>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QElapsedTimer>
@@ -212,6 +213,30 @@ TEST_F(MeasureTest, KeyboardStartsAndStopsMeasuring) {
     ASSERT_TRUE(emulator->waitForCommands(4, 5s));
     ASSERT_EQ(emulator->commands().size(), 4u);
     EXPECT_TRUE(isPark(emulator->commands()[3]));
+}
+
+// Space makes one sweep and nothing else, whichever control has the focus.
+TEST_F(MeasureTest, SpaceMakesOneSweepWhateverControlHasFocus) {
+    TFormVna& f = h.start();
+    f.TimerBoucle->setInterval(60000);
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+
+    std::size_t expected = 0;
+    QWidget* const focused[] = {f.BpMesureBoucle, f.TraceSWR, f.EditFrFin};
+    for (QWidget* focus : focused) {
+        SCOPED_TRACE(focus->objectName().toStdString());
+        focus->setFocus();
+        QTest::keyClick(focus, Qt::Key_Space);
+        expected += 2;
+        ASSERT_TRUE(emulator->waitForCommands(expected, 5s));
+        EXPECT_TRUE(isPark(emulator->commands().back()));
+        EXPECT_TRUE(h.vars->Idle);
+        EXPECT_TRUE(f.TraceSWR->isChecked());
+        EXPECT_EQ(f.EditFrFin->text(), "180");
+    }
+    EXPECT_EQ(emulator->commands().size(), expected);
 }
 
 // A key pressed while another is still held down reaches the shortcuts too, although
