@@ -201,6 +201,14 @@ private:
   bool m_committed = false;
 };
 
+// Size of a regular file by name, -1 when there is none: the size is asked before
+// the file is opened, so a missing input is reported as a size failure.
+int64_t regularFileSize(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+  return st.st_size;
+}
+
 // Both streams must tell their position; returns the input's.
 int64_t checkStreamPositions(ByteStream* input, ByteStream* output) {
   const int64_t position = input ? input->seek(0, ByteStream::Origin::Current) : -1;
@@ -406,10 +414,8 @@ int32_t Tlzrw1::Compress() {
     in = std::make_unique<StreamInput>(*InputStream);
     out = std::make_unique<StreamOutput>(*OutputStream);
   } else {
-    // The size is taken before the file is opened: a missing input is a size failure.
     const std::string sizeError = "Lzrw1 compression : Failed to obtain the size of : " + InputFile;
-    struct stat st {};
-    if (::stat(InputFile.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) throw ELzrw1Exception(sizeError);
+    if (regularFileSize(InputFile) < 0) throw ELzrw1Exception(sizeError);
     auto fileIn = openInputFile(InputFile);
     originalSize = fileIn->size();
     if (originalSize < 0) throw ELzrw1Exception(sizeError);
@@ -485,15 +491,18 @@ TCompressMode Tlzrw1::Advise() {
   FileInput file;
   int64_t size = 0;
   int64_t remembered = -1;
+  // The size first, then the input is prepared, as in Compress.
   if (UseStream) {
-    if (InputStream) remembered = InputStream->seek(0, ByteStream::Origin::Current);
-    if (remembered < 0) throw ELzrw1Exception("Lzrw1 edvise : can not initialize the input stream!");
-    size = InputStream->size();
+    size = InputStream ? InputStream->size() : -1;
     if (size < 0) throw ELzrw1Exception("Lzrw1 advise : can not get size of inputstream !");
+    remembered = InputStream->seek(0, ByteStream::Origin::Current);
+    if (remembered < 0) throw ELzrw1Exception("Lzrw1 edvise : can not initialize the input stream!");
   } else {
+    const std::string sizeError = "Lzrw1 advise : can not get the size of : " + InputFile;
+    if (regularFileSize(InputFile) < 0) throw ELzrw1Exception(sizeError);
     if (!file.open(InputFile)) throw ELzrw1Exception("Lzrw1 advise : can open input file : " + InputFile);
     size = file.size();
-    if (size < 0) throw ELzrw1Exception("Lzrw1 advise : can not get the size of : " + InputFile);
+    if (size < 0) throw ELzrw1Exception(sizeError);
   }
   // Puts the stream back where the caller had it, whatever happens below.
   struct Restore {

@@ -428,6 +428,7 @@ TEST(Lzrw1Container, AdviseFailures) {
   };
   const std::vector<Case> cases = {
       {[](auto& s) { s.failSize = true; }, "Lzrw1 advise : can not get size of inputstream !"},
+      {[](auto& s) { s.failSize = s.failSeek = true; }, "Lzrw1 advise : can not get size of inputstream !"},
       {[](auto& s) { s.failSeek = true; }, "Lzrw1 edvise : can not initialize the input stream!"},
       {[](auto& s) { s.failReadAfter = 0; }, "Lzrw1 advise : input stream read error !"},
   };
@@ -502,15 +503,17 @@ TEST(Lzrw1Container, FileForm) {
             "Lzrw1 (de)compression : Failed to open input file : " + lz.InputFile);
   // Compress takes the input's size before it opens the input.
   EXPECT_EQ(errorOf([&] { lz.Compress(); }), "Lzrw1 compression : Failed to obtain the size of : " + lz.InputFile);
-  EXPECT_EQ(errorOf([&] { lz.Advise(); }), "Lzrw1 advise : can open input file : " + lz.InputFile);
+  EXPECT_EQ(errorOf([&] { lz.Advise(); }), "Lzrw1 advise : can not get the size of : " + lz.InputFile);
   lz.InputFile = dir.path.string();
   EXPECT_EQ(errorOf([&] { lz.Compress(); }), "Lzrw1 compression : Failed to obtain the size of : " + lz.InputFile);
+  EXPECT_EQ(errorOf([&] { lz.Advise(); }), "Lzrw1 advise : can not get the size of : " + lz.InputFile);
   if (::geteuid() != 0) {  // root opens any file
     lz.InputFile = dir.file("locked");
     writeFile(lz.InputFile, Bytes(10, 1));
     fs::permissions(lz.InputFile, fs::perms::none);
     EXPECT_EQ(errorOf([&] { lz.Compress(); }),
               "Lzrw1 (de)compression : Failed to open input file : " + lz.InputFile);
+    EXPECT_EQ(errorOf([&] { lz.Advise(); }), "Lzrw1 advise : can open input file : " + lz.InputFile);
     fs::remove(lz.InputFile);
   }
   lz.InputFile = input;
