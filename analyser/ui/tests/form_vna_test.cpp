@@ -257,9 +257,7 @@ TEST(FormVnaModes, EachModeSetsItsCurvesPanelsAndNames) {
 TEST(FormVnaModes, ShortcutsReachTheMenuFromTheEdits) {
     WindowHarness h;
     TFormVna& f = h.start();
-    f.show();
-    f.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    ASSERT_TRUE(h.showActive());
     f.EditFrDebut->setFocus();
     QTest::keyClick(f.EditFrDebut, Qt::Key_T, Qt::ControlModifier);
     EXPECT_EQ(h.vars->ModeIndex, 3);

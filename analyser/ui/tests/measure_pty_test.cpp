@@ -189,9 +189,7 @@ TEST_F(MeasureTest, KeyboardStartsAndStopsMeasuring) {
     TFormVna& f = h.start();
     auto& v = *h.vars;
     f.TimerBoucle->setInterval(60000);
-    f.show();
-    f.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    ASSERT_TRUE(h.showActive());
 
     QTest::keyClick(&f, Qt::Key_Escape);  // idle: nothing
     EXPECT_TRUE(emulator->commands().empty());
@@ -219,9 +217,7 @@ TEST_F(MeasureTest, KeyboardStartsAndStopsMeasuring) {
 TEST_F(MeasureTest, SpaceMakesOneSweepWhateverControlHasFocus) {
     TFormVna& f = h.start();
     f.TimerBoucle->setInterval(60000);
-    f.show();
-    f.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    ASSERT_TRUE(h.showActive());
 
     std::size_t expected = 0;
     QWidget* const focused[] = {f.BpMesureBoucle, f.TraceSWR, f.EditFrFin};
@@ -243,9 +239,7 @@ TEST_F(MeasureTest, SpaceMakesOneSweepWhateverControlHasFocus) {
 // the toolkit may hand it over in the very memory of the previous key's event.
 TEST_F(MeasureTest, KeyPressedWhileAnotherIsHeldIsNotTakenForTheSamePress) {
     TFormVna& f = h.start();
-    f.show();
-    f.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    ASSERT_TRUE(h.showActive());
     f.EditFrDebut->setFocus();
 
     std::optional<QKeyEvent> key;
@@ -261,9 +255,7 @@ TEST_F(MeasureTest, KeyPressedWhileAnotherIsHeldIsNotTakenForTheSamePress) {
 TEST_F(MeasureTest, EnterPressesTheSingleSweepButtonAndOpeningAMenuStopsTheLoop) {
     TFormVna& f = h.start();
     f.TimerBoucle->setInterval(60000);
-    f.show();
-    f.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    ASSERT_TRUE(h.showActive());
 
     QTest::keyClick(f.EditEchantillons, Qt::Key_Return);
     ASSERT_TRUE(emulator->waitForCommands(2, 5s));

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,6 +54,13 @@ public:
         env.clock = clock;
         form = std::make_unique<TFormVna>(*vars, env);
         return *form;
+    }
+
+    // Shows the window and waits until it is the active one (the keyboard's target).
+    bool showActive() {
+        form->show();
+        form->activateWindow();
+        return QTest::qWaitForWindowActive(form.get());
     }
 
     bool saw(const std::string& text) const {
