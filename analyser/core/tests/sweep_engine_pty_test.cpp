@@ -222,10 +222,11 @@ TEST_F(LinkOverPty, UnpluggedInstrumentIsReportedOnce) {
     EXPECT_EQ(messages.messages.size(), 1u);
 }
 
-// Time runs a thousand times fast: the 51.84 s time-out passes in about 52 ms.
+// Time runs a hundred times fast: the 51.84 s time-out passes in about 0.52 s, which
+// leaves a loaded machine time to deliver the short reply's 2007 bytes before it.
 class TimeoutOverPty : public LinkOverPty {
 protected:
-    TimeoutOverPty() : LinkOverPty(1000) {}
+    TimeoutOverPty() : LinkOverPty(100) {}
 };
 
 TEST_F(TimeoutOverPty, SilentShortOrLateInstrumentTimesOut) {
