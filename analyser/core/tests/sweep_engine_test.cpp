@@ -235,6 +235,21 @@ TEST(SweepWire, EachCommandIsPacedLineByLine) {
     }
 }
 
+TEST(SweepCalibration, ThousandSamplesFillPointsUpTo1001) {
+    Bench b;
+    b.view.compensation = false;
+    b.port.replies = {numberedReply(1002)};
+    ASSERT_TRUE(b.link.Sweep(1000, false, 100000, 180e6));
+    EXPECT_EQ(b.port.written, "0\r1073752\r1002\r1931680\r");
+    EXPECT_EQ(b.vars->RawPhase[1001], 1001);
+    EXPECT_EQ(b.vars->RawMag[1001], 1000 - 1);
+    // Point j takes the position before the j-th increment: the last point looks up
+    // 0.556 + 999 x 0.99944 = 999.0, not the 180 MHz entry.
+    EXPECT_EQ(b.vars->CalSweepRef[1000], 999);
+    EXPECT_EQ(b.vars->CalSweepTra[1000], -999);
+    EXPECT_EQ(b.vars->CalSweepRef[1], 1);
+}
+
 TEST(SweepLink, OpenPortWithoutSelectedPortReportsAccessError) {
     Bench b;
     b.port.opened = false;
