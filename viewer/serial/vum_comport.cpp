@@ -182,6 +182,8 @@ void TVumComPort::Open() {
     };
     if (path.empty()) fail("no such port");
     const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 && (errno == EACCES || errno == EPERM))
+        fail(std::string(std::strerror(errno)) + " (the user may need to be in the dialout group)");
     if (fd < 0) fail(std::strerror(errno));
     auto failClose = [&](const std::string& reason) {
         ::close(fd);
