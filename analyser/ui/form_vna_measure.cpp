@@ -213,11 +213,14 @@ bool TFormVna::eventFilter(QObject* watched, QEvent* event) {
     if (propagated) return false;
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->isAutoRepeat() && key->key() != Qt::Key_Space) return false;
-    // Enter presses the default button (unless a push button has the focus itself).
-    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-        !qobject_cast<QPushButton*>(w) && BpUneMesure->isEnabled()) {
-        BpUneMesure->click();
-        return true;
+    // Enter presses the default button, or the push button that has the focus itself.
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        auto* focused = qobject_cast<QPushButton*>(w);
+        QPushButton* pressed = focused ? focused : BpUneMesure;
+        if (pressed->isEnabled()) {
+            pressed->click();
+            return true;
+        }
     }
     const bool spaceSweep = key->key() == Qt::Key_Space && spaceSweeps();
     FormShortCut(key->key());

@@ -1,6 +1,7 @@
 // The main window without an instrument: start-up, closing, resizing, modes and inputs.
 #include <QAction>
 #include <QCheckBox>
+#include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -120,6 +121,20 @@ TEST(FormVnaStartup, SettingsFileIsAppliedAndWrittenBackOnClose) {
     EXPECT_TRUE(ini.contains("Start M1=1"));
     EXPECT_TRUE(ini.contains("VNA1=1"));
     EXPECT_FALSE(QFile::exists(h.file("Divo_dizuVOZ.ini")));  // same file, its own case kept
+}
+
+TEST(FormVnaStartup, ColourAndBandFilesAreReadAndTheSwatchesShowTheScreenColours) {
+    WindowHarness h;
+    h.writeFile("Divo_Colors.ini", "[Color SCR]\r\nSwr=65280\r\nM2=16711680\r\n[Color PRN]\r\nFrame=255\r\n");
+    h.writeFile("Divo_Bands.ini", "[Bands]\r\n17m Start=17.9\r\n");
+    TFormVna& f = h.start();
+    auto swatch = [](QFrame* shape) { return shape->palette().color(QPalette::Window); };
+    EXPECT_EQ(swatch(f.ShapeSwr), QColor(0, 255, 0));
+    EXPECT_EQ(swatch(f.ShapeM2), QColor(0, 0, 255));
+    EXPECT_EQ(swatch(f.ShapeM1), QColor(255, 0, 0));     // default
+    EXPECT_EQ(swatch(f.ShapeXs), QColor(0, 128, 128));   // default teal
+    EXPECT_EQ(h.vars->Colors[analyser::ColorFrame][analyser::TargetPrinter], 255u);
+    EXPECT_EQ(h.vars->BandTable[analyser::BandStart][7], "17.9");
 }
 
 TEST(FormVnaStartup, LanguageFileCaptionsTheControls) {

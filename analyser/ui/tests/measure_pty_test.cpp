@@ -260,11 +260,20 @@ TEST_F(MeasureTest, EnterPressesTheSingleSweepButtonAndOpeningAMenuStopsTheLoop)
     QTest::keyClick(f.EditEchantillons, Qt::Key_Return);
     ASSERT_TRUE(emulator->waitForCommands(2, 5s));
 
+    // A push button with the focus takes Enter itself: the loop starts and stops.
+    f.BpMesureBoucle->setFocus();
+    QTest::keyClick(f.BpMesureBoucle, Qt::Key_Return);
+    EXPECT_FALSE(h.vars->Idle);
+    QTest::keyClick(f.BpMesureBoucle, Qt::Key_Return);
+    EXPECT_TRUE(h.vars->Idle);
+    ASSERT_TRUE(emulator->waitForCommands(4, 5s));
+    EXPECT_TRUE(isPark(emulator->commands()[3]));
+
     f.BpMesureBoucleClick();
     ASSERT_FALSE(h.vars->Idle);
     emit f.MMode->aboutToShow();
     EXPECT_TRUE(h.vars->Idle);
-    ASSERT_TRUE(emulator->waitForCommands(4, 5s));
+    ASSERT_TRUE(emulator->waitForCommands(6, 5s));
     EXPECT_TRUE(isPark(emulator->commands().back()));
     EXPECT_FALSE(h.vars->ComOpen);
 }
