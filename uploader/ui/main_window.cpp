@@ -91,7 +91,7 @@ void TForm1::buildControls() {
     setFixedSize(522, 599);
     auto* top = new QVBoxLayout(this);
     top->setContentsMargins(8, 6, 8, 6);
-    top->setSpacing(4);
+    top->setSpacing(2);
 
     auto fileGroup = [&](const char* caption, const char* groupName, QLineEdit*& edit, const char* editName,
                          QPushButton*& button, const char* buttonName) {
@@ -117,6 +117,7 @@ void TForm1::buildControls() {
     for (QCheckBox* b : {BLB12, BLB11, BLB02, BLB01}) lockRow->addWidget(b);
     auto* lockNote = named(new QLabel("Check means programmed (bit = 0)"), "LockNote");
     lockNote->setStyleSheet("color: gray;");
+    lockNote->setWordWrap(true);  // beside four boxes the note needs two lines
     lockRow->addWidget(lockNote, 1);
     top->addWidget(lockGroup);
 
@@ -195,6 +196,12 @@ void TForm1::buildControls() {
     bottom->addWidget(WirefoldID, 0, 4, 2, 1);
     bottom->addWidget(Image1, 0, 5, 2, 1, Qt::AlignRight);
     top->addLayout(bottom);
+
+    // The window has a fixed size: tight group boxes leave the room to the message log.
+    for (QGroupBox* g : findChildren<QGroupBox*>()) {
+        g->layout()->setContentsMargins(6, 2, 6, 4);
+        g->layout()->setSpacing(2);
+    }
 
     connect(FlashOpen, &QPushButton::clicked, this, &TForm1::FlashOpenClick);
     connect(EEpromOpen, &QPushButton::clicked, this, &TForm1::EEpromOpenClick);

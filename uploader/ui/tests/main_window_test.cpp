@@ -1,11 +1,13 @@
 #include "main_window.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -565,4 +567,36 @@ TEST_F(UploaderWindow, ClickingTheTickedPortKeepsItOpen) {
     emulator->sendRaw("%");
     ASSERT_TRUE(waitFor([&] { return emulator->received().size() >= 2; }));
     EXPECT_EQ(emulator->received(), std::string("\x00\xFF", 2));
+}
+
+// The window has a fixed size: every caption and read-out must show whole, and the log
+// must show more than a line or two, with and without the node controls.
+TEST_F(UploaderWindow, EverythingFitsTheFixedWindow) {
+    for (const char* nodes : {"", "ENABLE"}) {
+        SCOPED_TRACE(nodes);
+        set("Wirefold", "Wirefold", nodes);
+        set("Comm", "CommPort", "none");
+        window.reset();
+        openWindow();
+        for (char letter : std::string("IeTp0")) window->exchange.handleByte(static_cast<std::uint8_t>(letter));
+        QCoreApplication::processEvents();
+        window->layout()->activate();
+        EXPECT_EQ(window->size(), QSize(522, 599));
+
+        for (QWidget* w : window->findChildren<QWidget*>()) {
+            if (!w->isVisibleTo(window.get()) || qobject_cast<QListWidget*>(w)) continue;
+            const auto* label = qobject_cast<QLabel*>(w);
+            const bool caption = label || qobject_cast<QAbstractButton*>(w);
+            if (!caption) continue;
+            const QString text = label ? label->text() : qobject_cast<QAbstractButton*>(w)->text();
+            if (label && label->wordWrap()) {
+                EXPECT_GE(w->height(), label->heightForWidth(w->width())) << text.toStdString();
+                continue;
+            }
+            EXPECT_GE(w->width(), w->sizeHint().width()) << text.toStdString();
+            EXPECT_GE(w->height(), w->minimumSizeHint().height()) << text.toStdString();
+        }
+        auto* list = control<QListWidget>("MessageList");
+        EXPECT_GE(list->viewport()->height(), 5 * list->fontMetrics().height());
+    }
 }
