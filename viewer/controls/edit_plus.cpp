@@ -25,6 +25,13 @@ bool isDecimalType(TEditType t) { return t == etKommaGetal || t == etNegKommaGet
 
 }  // namespace
 
+std::optional<QChar> TypedCharacter(const QKeyEvent* e) {
+    const QString typed = e->text();
+    if (typed.size() != 1 || typed[0].unicode() == 0x7f) return std::nullopt;
+    if (e->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) return std::nullopt;
+    return typed[0];
+}
+
 void ShowError(const QString& text) {
     ShowMessage(MessageKind::Error, QGuiApplication::applicationDisplayName(), text);
 }
@@ -89,12 +96,12 @@ void TEditPlus::keyPressEvent(QKeyEvent* e) {
         OnKeyDown(this, key, e->modifiers());
         if (key == 0) return;
     }
-    const QString typed = e->text();
-    if (typed.size() != 1) {   // navigation and editing keys carry no character
+    const std::optional<QChar> typed = TypedCharacter(e);
+    if (!typed) {
         QLineEdit::keyPressEvent(e);
         return;
     }
-    QChar c = typed[0];
+    QChar c = *typed;
     if (isDecimalType(m_editType) && (c == ',' || c == '.')) c = kDecimalSeparator;
     if (OnKeyPress) OnKeyPress(this, c);
     if (c.isNull() || !keyAllowed(c)) {
@@ -105,7 +112,7 @@ void TEditPlus::keyPressEvent(QKeyEvent* e) {
         c = c.toUpper();
     if (m_charCase == ecUpperCase) c = c.toUpper();
     if (m_charCase == ecLowerCase) c = c.toLower();
-    if (c == typed[0]) {
+    if (c == *typed) {
         QLineEdit::keyPressEvent(e);
         return;
     }

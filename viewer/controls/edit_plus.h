@@ -2,6 +2,7 @@
 // TEditPlus: a line edit that filters typed keys by an edit type and, while it has no
 // focus, shows its number through a display format with a prefix and a suffix.
 #include <functional>
+#include <optional>
 
 #include <QLineEdit>
 
@@ -85,6 +86,11 @@ private:
     int m_beeps = 0;
     bool m_entered = false;   // focused as the window's current control
 };
+
+// The character a key press types, as a key-press handler sees it; none for keys that
+// edit or command rather than type: Delete (which X11 reports with the DEL character),
+// the cursor keys and Ctrl shortcuts. Those go to the line edit unfiltered.
+std::optional<QChar> TypedCharacter(const QKeyEvent* e);
 
 // Shows an error box with the application's title as caption.
 void ShowError(const QString& text);

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QPainter>
 
+#include "platform/text/rounding.h"
 #include "viewer/controls/number_text.h"
 
 namespace viewer {
@@ -215,12 +216,13 @@ void THoxedit::SetFocus() {
 void THoxedit::ChangeScale(int m, int d) {
     if (d == 0) return;
     QFont f = m_captionFont;
+    // Round: halves to even, like every rounding of the viewer.
     if (f.pixelSize() > 0)
-        f.setPixelSize(int(std::lround(double(m) * f.pixelSize() / d)));
+        f.setPixelSize(int(platform::roundHalfEven((long double)m * f.pixelSize() / d)));
     else
-        f.setPointSizeF(double(m) * f.pointSizeF() / d);
+        f.setPointSize(int(platform::roundHalfEven((long double)m * f.pointSize() / d)));
     m_captionFont = f;
-    m_colonAt = int(std::lround(double(m) * m_colonAt / d));
+    m_colonAt = int(platform::roundHalfEven((long double)m * m_colonAt / d));
     layoutEdit();
 }
 

@@ -100,6 +100,9 @@ bool MainThreadHandOver::runSynchronously(std::function<void()> fn,
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
         if (call->finished) return true;
+        // Taken before the cancel test: a wake() that follows a change the test has
+        // just missed still ends the wait below.
+        const unsigned long seen = m_generation;
         if (!call->started) {
             lock.unlock();
             const bool giveUp = cancelled && cancelled();
@@ -115,7 +118,6 @@ bool MainThreadHandOver::runSynchronously(std::function<void()> fn,
             }
             if (call->finished) return true;
         }
-        const unsigned long seen = m_generation;
         m_cv.wait(lock, [&] { return call->finished || m_generation != seen; });
     }
 }

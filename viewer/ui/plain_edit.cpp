@@ -3,18 +3,20 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 
+#include "viewer/controls/edit_plus.h"
+
 namespace viewer {
 
 void TEdit::keyPressEvent(QKeyEvent* e) {
-    const QString typed = e->text();
-    if (typed.size() != 1 || !OnKeyPress) {
+    const std::optional<QChar> typed = TypedCharacter(e);
+    if (!typed || !OnKeyPress) {
         QLineEdit::keyPressEvent(e);
         return;
     }
-    QChar c = typed[0];
+    QChar c = *typed;
     OnKeyPress(this, c);
     if (c.isNull()) return;
-    if (c == typed[0]) {
+    if (c == *typed) {
         QLineEdit::keyPressEvent(e);
         return;
     }

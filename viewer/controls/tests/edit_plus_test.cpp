@@ -1,5 +1,6 @@
 #include "viewer/controls/edit_plus.h"
 
+#include <QKeyEvent>
 #include <QTest>
 #include <QWidget>
 
@@ -63,6 +64,25 @@ TEST(EditPlus, KeysAreFilteredByEditType) {
         int beeps = 0;
         EXPECT_EQ(typeInto(c.type, c.start, c.keys, &beeps), c.text) << c.keys;
         EXPECT_EQ(beeps, c.beeps) << c.keys;
+    }
+}
+
+// Keys that edit rather than type pass every filter without a beep: Delete as X11
+// reports it (with the DEL character) and Ctrl shortcuts as Qt Test sends them (with
+// their letter).
+TEST(EditPlus, DeleteAndShortcutsPassTheFilter) {
+    testApplication();
+    for (TEditType type : {etKommaGetal, etNegKommaGetal, etNummer, etSoFinummer, etTelefoon}) {
+        TEditPlus edit;
+        edit.SetEditType(type);
+        edit.setText("123");
+        edit.setCursorPosition(0);
+        QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QString(QChar(0x7f)));
+        QApplication::sendEvent(&edit, &del);
+        EXPECT_EQ(edit.text(), "23") << type;
+        QTest::keyClick(&edit, Qt::Key_A, Qt::ControlModifier);   // select all
+        EXPECT_EQ(edit.selectedText(), "23") << type;
+        EXPECT_EQ(edit.BeepCount(), 0) << type;
     }
 }
 
@@ -177,6 +197,13 @@ TEST(Hoxedit, LayoutFollowsColonAt) {
     EXPECT_EQ(e.Edit()->geometry(), QRect(40, 0, 90, 21));
     e.ChangeScale(3, 2);
     EXPECT_EQ(e.ColonAt(), 60);
+    QFont f("Tahoma");
+    f.setPixelSize(11);
+    e.SetCaptionFont(f);
+    e.SetColonAt(43);
+    e.ChangeScale(3, 2);   // 64.5 and 16.5: halves go to the even neighbour
+    EXPECT_EQ(e.ColonAt(), 64);
+    EXPECT_EQ(e.CaptionFont().pixelSize(), 16);
 }
 
 TEST(Hoxedit, SofinummerTestAndTypeSwitch) {

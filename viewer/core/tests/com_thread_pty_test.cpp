@@ -58,9 +58,7 @@ struct Host : SweepExchange {
 class SweepWorkerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dizuvoz::EmulatorOptions options;
-        options.lateDelay = 400ms;
-        emulator = std::make_unique<dizuvoz::Emulator>(options);
+        emulator = std::make_unique<dizuvoz::Emulator>(dizuvoz::EmulatorOptions{});
         host.emulator = emulator.get();
         SetPortPathResolver([this](int n) { return n == 7 ? emulator->slavePath() : std::string(); });
     }
@@ -127,25 +125,6 @@ TEST_F(SweepWorkerTest, HalfWayStepRoundsToEvenAndDownwardSweepsSendTheirSign) {
     const std::string received = emulator->received();
     EXPECT_EQ(received.rfind("0\r2560000\r2048\r12\r", 0), 0u) << received;
     EXPECT_NE(received.find("0\r322122547\r500\r-642098\r"), std::string::npos) << received;
-}
-
-TEST_F(SweepWorkerTest, SettingsChangedDuringASweepApplyToTheNextOnly) {
-    emulator->setFault(dizuvoz::Fault::Late);
-    start();
-    ASSERT_TRUE(emulator->waitForCommands(1, 10s));
-    host.SetRange(1000, 2000);   // while the first reply is awaited
-    host.SetStepCount(100);
-    ASSERT_TRUE(serveUntil([&] { return host.replyCount() >= 2; }));
-    stop();
-    std::lock_guard<std::mutex> l(host.lock);
-    EXPECT_EQ(host.replies[0].StartKhz, 100);
-    EXPECT_EQ(host.replies[0].EndKhz, 30000);
-    EXPECT_EQ(host.replies[0].StepCount, 500);
-    EXPECT_EQ(host.replies[1].StartKhz, 1000);
-    EXPECT_EQ(host.replies[1].StepCount, 100);
-    const auto commands = emulator->commands();
-    EXPECT_EQ(commands[0].count, 500);
-    EXPECT_EQ(commands[1].count, 100);
 }
 
 TEST_F(SweepWorkerTest, AnIncompleteReplyIsAskedForAgainAfterTheTimeOut) {
@@ -219,6 +198,44 @@ TEST(SweepWorkerRawPeer, RemovingTheDeviceEndsTheWorkerAndReportsIt) {
     ASSERT_EQ(host.failureCount(), 1u);
     EXPECT_NE(host.failures[0].find("Connection lost"), std::string::npos) << host.failures[0];
     SetPortPathResolver(nullptr);
+}
+
+// The test plays the instrument, so the settings change lands while the first reply is
+// awaited, whatever the machine's load.
+TEST(SweepWorkerRawPeer, SettingsChangedWhileAReplyIsAwaitedApplyToTheNextSweepOnly) {
+    MainThreadHandOver handOver;
+    platform::PseudoTerminal pty;
+    SetPortPathResolver([&](int) { return pty.slavePath(); });
+    Host host;
+    TComThread worker(host, host.StartKhz, host.EndKhz, host.StepCount, 3, handOver);
+    worker.Resume();
+    auto request = [&](const std::string& expected) {
+        std::string got;
+        const auto end = deadline();
+        while (got.size() < expected.size() && std::chrono::steady_clock::now() < end)
+            got += pty.readSome(100ms);
+        return got;
+    };
+    const std::string first = "0\r1073742\r500\r642098\r";
+    ASSERT_EQ(request(first), first);
+    host.SetRange(1000, 2000);
+    host.SetStepCount(100);
+    std::string reply(2000, '\0');
+    for (std::size_t i = 0; i < reply.size(); ++i) reply[i] = char(i % 251);
+    pty.writeAll(reply);
+    ASSERT_TRUE(handOver.serveUntil([&] { return host.replyCount() >= 1; }, deadline()));
+    const std::string second = "0\r10737418\r100\r107374\r";   // 1000 .. 2000 kHz, 100 points
+    EXPECT_EQ(request(second), second);
+    worker.StopAndWait();
+    SetPortPathResolver(nullptr);
+
+    std::lock_guard<std::mutex> l(host.lock);
+    ASSERT_EQ(host.replies.size(), 1u);
+    const SweepSnapshot& s = host.replies[0];
+    EXPECT_EQ(s.StartKhz, 100);   // the settings the reply was asked with
+    EXPECT_EQ(s.EndKhz, 30000);
+    EXPECT_EQ(s.StepCount, 500);
+    EXPECT_EQ(std::string(s.Reply.begin(), s.Reply.end()), reply);
 }
 
 TEST(SweepWorkerRawPeer, StopUnderAByteFloodReturnsPromptly) {

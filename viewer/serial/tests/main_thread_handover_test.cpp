@@ -1,6 +1,7 @@
 #include "viewer/serial/main_thread_handover.h"
 
 #include <atomic>
+#include <future>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -47,6 +48,31 @@ TEST(MainThreadHandOver, AWaitingCallerGivesUpWhenCancelledBeforeTheCallStarted)
     EXPECT_EQ(result.load(), 0);
     handOver.serve();
     EXPECT_FALSE(ran.load());   // the withdrawn call is not run later
+}
+
+// The cancel test reads "not yet", and the change it missed is announced by wake()
+// before the caller starts waiting: the caller must still give up.
+TEST(MainThreadHandOver, ACancelMissedByTheTestIsNotLostWhenItsWakeComesFirst) {
+    MainThreadHandOver handOver;
+    std::atomic<bool> stop{false};
+    std::atomic<int> checks{0};
+    std::promise<bool> result;
+    std::future<bool> returned = result.get_future();
+    std::thread worker([&] {
+        result.set_value(handOver.runSynchronously([] {}, [&] {
+            if (checks++ == 0) {
+                stop = true;   // changed, and woken, just after this test read it
+                handOver.wake();
+                return false;
+            }
+            return stop.load();
+        }));
+    });
+    const bool gaveUp = returned.wait_for(10s) == std::future_status::ready;
+    if (!gaveUp) handOver.serve();   // frees the stuck caller so that the test can end
+    worker.join();
+    ASSERT_TRUE(gaveUp) << "the caller missed the wake-up and waited on";
+    EXPECT_FALSE(returned.get());
 }
 
 TEST(MainThreadHandOver, OnTheMainThreadACallRunsAtOnce) {

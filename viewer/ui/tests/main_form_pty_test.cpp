@@ -1,6 +1,13 @@
 // The window driven offscreen against the emulated instrument on a pseudo-terminal.
 #include "viewer/ui/main_form.h"
 
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -88,9 +95,12 @@ TEST_F(WindowSweepTest, StartSweepsMarkZoomStopAndCloseWhileSweeping) {
 
     QTest::mouseClick(form->btnStart, Qt::LeftButton);   // Stop
     EXPECT_TRUE(idle());
-    const std::size_t after = emulator->received().size();
-    QTest::qWait(200);
-    EXPECT_EQ(emulator->received().size(), after);   // nothing sent after Stop
+    // The worker has closed the port before Stop returned, so nothing more can be sent:
+    // another program can take the port at once.
+    const int other = ::open(emulator->slavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    ASSERT_GE(other, 0) << std::strerror(errno);
+    EXPECT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0) << std::strerror(errno);
+    ::close(other);
 
     QTest::mouseClick(form->btnStart, Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return form->SweepsShown >= seen + 4; }));

@@ -2,6 +2,7 @@
 // markers, zoom and the plot's pixels.
 #include "viewer/ui/main_form.h"
 
+#include <QKeyEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -163,6 +164,15 @@ TEST_F(MainFormTest, KeyFiltersAndTheReturnLossOffset) {
     form->eCalRLExit();
     EXPECT_EQ(form->RlCalDb, 0);
     EXPECT_TRUE(box.texts.isEmpty());
+
+    // Delete, which X11 reports with the DEL character, is no typed key: it deletes.
+    for (TEdit* edit : {form->eSteps, form->eDDSFreq, form->eCalRL}) {
+        edit->setText("123");
+        edit->setCursorPosition(0);
+        QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QString(QChar(0x7f)));
+        QApplication::sendEvent(edit, &del);
+        EXPECT_EQ(edit->text(), "23") << edit->objectName().toStdString();
+    }
 }
 
 TEST_F(MainFormTest, AnExitByFocusRunsTheCheck) {
