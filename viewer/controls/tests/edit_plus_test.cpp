@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "captured_messages.h"
 #include "qt_app.h"
 #include "viewer/controls/hoxedit.h"
 #include "viewer/controls/message_hook.h"
@@ -14,18 +15,6 @@
 using namespace viewer;
 
 namespace {
-
-struct Captured {
-    QStringList texts;
-    QStringList captions;
-    Captured() {
-        SetMessageHook([this](MessageKind, const QString& caption, const QString& text) {
-            captions << caption;
-            texts << text;
-        });
-    }
-    ~Captured() { SetMessageHook(nullptr); }
-};
 
 QString typeInto(TEditType type, const QString& start, const QString& keys, int* beeps = nullptr) {
     TEditPlus edit;
@@ -208,7 +197,7 @@ TEST(Hoxedit, LayoutFollowsColonAt) {
 
 TEST(Hoxedit, SofinummerTestAndTypeSwitch) {
     testApplication();
-    Captured box;
+    CapturedMessages box;
     THoxedit e;
     e.SetEditType(etSoFinummer);
     EXPECT_EQ(e.MaxLength(), 9);

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "emulators/dizuvoz/emulator.h"
+#include "viewer/controls/tests/captured_messages.h"
 #include "viewer/controls/tests/qt_app.h"
 #include "viewer/controls/message_hook.h"
 #include "viewer/core/plot_geometry.h"
@@ -35,10 +36,6 @@ class WindowSweepTest : public ::testing::Test {
 protected:
     void SetUp() override {
         testApplication();
-        SetMessageHook([this](MessageKind, const QString& caption, const QString& text) {
-            captions << caption;
-            messages << text;
-        });
         emulator = std::make_unique<dizuvoz::Emulator>(dizuvoz::EmulatorOptions{});
         qputenv("EXTRA_SERIAL_PORTS", QByteArray::fromStdString(emulator->slavePath()));
         form = std::make_unique<TMainForm>();
@@ -47,16 +44,15 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
         ASSERT_TRUE(form->cbComPort->currentText().contains(QString::fromStdString(emulator->slavePath())));
     }
-    void TearDown() override {
-        form.reset();
-        SetMessageHook(nullptr);
-    }
+    void TearDown() override { form.reset(); }
     bool idle() const {
         return !form->ComThread && form->btnStart->text() == "Start" && form->cbComPort->isEnabled() &&
                !form->btnZoom->isEnabled();
     }
 
-    QStringList messages, captions;
+    CapturedMessages box;
+    QStringList& messages = box.texts;
+    QStringList& captions = box.captions;
     std::unique_ptr<dizuvoz::Emulator> emulator;
     std::unique_ptr<TMainForm> form;
 };

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/serial/pseudo_terminal.h"
+#include "viewer/controls/tests/captured_messages.h"
 #include "viewer/controls/tests/qt_app.h"
 #include "viewer/controls/message_hook.h"
 #include "viewer/core/plot_geometry.h"
@@ -15,19 +16,6 @@
 using namespace viewer;
 
 namespace {
-
-struct Captured {
-    QStringList texts;
-    QStringList captions;
-    Captured() {
-        SetMessageHook([this](MessageKind kind, const QString& caption, const QString& text) {
-            EXPECT_EQ(kind, MessageKind::Error);
-            captions << caption;
-            texts << text;
-        });
-    }
-    ~Captured() { SetMessageHook(nullptr); }
-};
 
 class MainFormTest : public ::testing::Test {
 protected:
@@ -64,7 +52,7 @@ protected:
     }
     void click(Qt::MouseButton button, int x) { QTest::mouseClick(form->panel, button, {}, QPoint(x, 100)); }
 
-    Captured box;
+    CapturedMessages box;
     std::unique_ptr<TMainForm> form;
 };
 
