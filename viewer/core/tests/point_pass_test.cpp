@@ -104,6 +104,13 @@ TEST(PointPass, LowestSwrTakesTheLaterOfEqualPointsAndKeepsItsIndexWhenNoneQuali
     EXPECT_EQ(double(p.Rho), 1.0);
     EXPECT_TRUE(std::isinf(p.Swr) && p.Swr > 0);
     EXPECT_TRUE(std::isinf(p.Rs) && std::isinf(p.Xs) && std::isinf(p.Z));
+
+    // An SWR of 99999.5 is above the bar of 99999, though below 100000: still no point.
+    const long double rho = 99998.5L / 100000.5L;
+    in.RlCalDb = -20 * std::log10(rho) - (336 * 0.05859375L - 20);
+    RunPointPass(in, m, list);
+    EXPECT_NEAR(double(list.GetEntry(0)->Swr), 99999.5, 1e-3);
+    EXPECT_EQ(m.LowestSwrIndex, 12);
 }
 
 TEST(PointPass, MarkersAreReindexedFromTheirFrequencies) {
