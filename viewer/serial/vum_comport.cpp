@@ -1,5 +1,7 @@
 #include "viewer/serial/vum_comport.h"
 
+#include "platform/serial/serial_port.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -18,25 +20,6 @@ namespace {
 
 std::mutex g_resolverLock;
 PortPathResolver g_resolver;
-
-speed_t speedConstant(int32_t baud) {
-    switch (baud) {
-    case 300: return B300;
-    case 600: return B600;
-    case 1200: return B1200;
-    case 2400: return B2400;
-    case 4800: return B4800;
-    case 9600: return B9600;
-    case 19200: return B19200;
-    case 38400: return B38400;
-    case 57600: return B57600;
-    case 115200: return B115200;
-    case 230400: return B230400;
-    case 460800: return B460800;
-    case 921600: return B921600;
-    default: return B0;
-    }
-}
 
 constexpr int kWriteStallMs = 5000;   // a write that makes no progress this long fails
 constexpr int kTxEmptyPollMs = 10;    // how often a pending transmission is looked at
@@ -155,7 +138,7 @@ void TVumComPort::applyLineSettings() {
     if (flags & 0x04) tio.c_cflag |= CRTSCTS;
     tio.c_iflag &= ~(IXON | IXOFF | IXANY);
     if ((flags & 0x300) == 0x300) tio.c_iflag |= IXON | IXOFF;
-    const speed_t speed = speedConstant(m_baudrate);
+    const speed_t speed = static_cast<speed_t>(platform::termiosSpeed(m_baudrate));
     if (speed != B0) {
         cfsetispeed(&tio, speed);
         cfsetospeed(&tio, speed);
