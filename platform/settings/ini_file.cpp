@@ -144,16 +144,26 @@ IniFile::IniFile(std::string path) : m_path(std::move(path)) {
     ::close(fd);
     if (m_readFailed) return;
 
-    std::size_t firstLf = data.find('\n');
-    if (firstLf != std::string::npos && firstLf > 0 && data[firstLf - 1] == '\r') m_lineEnd = "\r\n";
+    // LF, CR LF and a lone CR (old Mac files) all end a line; each line keeps its own end.
     std::size_t start = 0;
     while (start < data.size()) {
-        std::size_t lf = data.find('\n', start);
-        std::size_t end = lf == std::string::npos ? data.size() : lf;
-        std::size_t cut = (end > start && data[end - 1] == '\r') ? end - 1 : end;
-        m_lines.push_back(data.substr(start, cut - start));
-        start = end + 1;
+        std::size_t end = data.find_first_of("\r\n", start);
+        if (end == std::string::npos) {
+            m_lines.push_back(data.substr(start));
+            m_lineEnds.emplace_back();
+            break;
+        }
+        std::size_t endLength = data.compare(end, 2, "\r\n") == 0 ? 2 : 1;
+        m_lines.push_back(data.substr(start, end - start));
+        m_lineEnds.push_back(data.substr(end, endLength));
+        start = end + endLength;
     }
+    if (!m_lineEnds.empty() && !m_lineEnds.front().empty()) m_lineEnd = m_lineEnds.front();
+}
+
+void IniFile::insertLine(std::size_t at, std::string text) {
+    m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(at), std::move(text));
+    m_lineEnds.insert(m_lineEnds.begin() + static_cast<std::ptrdiff_t>(at), m_lineEnd);
 }
 
 IniFile::Found IniFile::locate(const std::string& section, const std::string& key) const {
@@ -252,12 +262,12 @@ void IniFile::writeString(const std::string& section, const std::string& key, co
     if (f.sectionLine != npos) {
         std::size_t at = f.sectionEnd;
         while (at > f.sectionLine + 1 && trim(m_lines[at - 1]).empty()) --at;
-        m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(at), keyName + "=" + newValue);
+        insertLine(at, keyName + "=" + newValue);
         return;
     }
-    if (!m_lines.empty() && !trim(withoutBom(m_lines.back())).empty()) m_lines.emplace_back();
-    m_lines.push_back("[" + sectionName + "]");
-    m_lines.push_back(keyName + "=" + newValue);
+    if (!m_lines.empty() && !trim(withoutBom(m_lines.back())).empty()) insertLine(m_lines.size(), {});
+    insertLine(m_lines.size(), "[" + sectionName + "]");
+    insertLine(m_lines.size(), keyName + "=" + newValue);
 }
 
 void IniFile::writeInteger(const std::string& section, const std::string& key, long long value) {
@@ -291,7 +301,11 @@ bool IniFile::save() const {
     temp = name.data();
 
     std::string data;
-    for (const auto& line : m_lines) data += line + m_lineEnd;
+    for (std::size_t i = 0; i < m_lines.size(); ++i) {
+        data += m_lines[i];
+        // Only the file's own unterminated last line stays so; a line added after it needs an end.
+        data += m_lineEnds[i].empty() && i + 1 < m_lines.size() ? m_lineEnd : m_lineEnds[i];
+    }
     bool ok = writeAllTo(fd, data) && ::fsync(fd) == 0;
     if (ok) {
         if (exists) {

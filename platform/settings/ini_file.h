@@ -12,8 +12,9 @@
 // Lines starting with ";" or "#", lines without "=", and keys before the first section
 // are kept but never match. Of repeated sections or keys, the first one counts.
 // Bytes are passed through unchanged (the files use the system's 8-bit code page);
-// a UTF-8 byte-order mark on the first line is kept and ignored. Both LF and CR LF line
-// ends are read; a save keeps the file's own line end (new files get LF).
+// a UTF-8 byte-order mark on the first line is kept and ignored. LF, CR LF and a lone CR
+// end a line; a save keeps every line's own end, new lines take the first line's end
+// (new files get LF).
 //
 // Writing: an existing key keeps its line position and spelling and gets the new value;
 // a new key goes after the last non-blank line of its section; a new section is appended
@@ -75,12 +76,14 @@ private:
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
     Found locate(const std::string& section, const std::string& key) const;
     bool readRaw(const std::string& section, const std::string& key, std::string& value) const;
+    void insertLine(std::size_t at, std::string text);   // with the file's line end
 
     std::string m_path;
     bool m_existed = false;
     bool m_readFailed = false;
-    std::string m_lineEnd = "\n";
+    std::string m_lineEnd = "\n";         // the first line's end; given to new lines
     std::vector<std::string> m_lines;     // the file as read, edited in place by writes
+    std::vector<std::string> m_lineEnds;  // each line's own end; empty for an unterminated last line
 };
 
 }  // namespace platform

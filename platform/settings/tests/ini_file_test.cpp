@@ -185,6 +185,34 @@ TEST_F(IniFileTest, NewKeyGoesBeforeTheBlankLinesThatCloseItsSection) {
     EXPECT_EQ(get(), "\xEF\xBB\xBF[Configure]\nComPort=1\nVNA1=0\n\n\n[Trace]\n50ohms=1\n");
 }
 
+TEST_F(IniFileTest, EveryLineKeepsItsOwnLineEnd) {
+    // The file is read, "k" rewritten and "new" added to [A]; "j" must read as 2 throughout.
+    struct Case {
+        const char* name;
+        std::string before;
+        std::string after;
+    } cases[] = {
+        {"lone CR (old Mac)", "[A]\rk=1\rj=2\r", "[A]\rk=W\rj=2\rnew=v\r"},
+        {"mixed", "[A]\r\nk=1\nj=2\r\n; note\n\n", "[A]\r\nk=W\nj=2\r\n; note\nnew=v\r\n\n"},
+        {"no end on the last line", "[A]\nj=2\nk=1", "[A]\nj=2\nk=W\nnew=v\n"},
+        {"no end, key kept last", "[A]\nk=1\r\nj=2", "[A]\nk=W\r\nj=2\nnew=v\n"},
+        {"CR LF after a lone CR", "[A]\r\r\nk=1\nj=2\n", "[A]\r\r\nk=W\nj=2\nnew=v\r"},
+    };
+    for (const auto& c : cases) {
+        put(c.before);
+        IniFile ini(file);
+        EXPECT_EQ(ini.readString("a", "K", ""), "1") << c.name;
+        EXPECT_EQ(ini.readInteger("A", "j", 0), 2) << c.name;
+        ini.writeString("A", "k", "W");
+        ini.writeString("A", "new", "v");
+        ASSERT_TRUE(ini.save()) << c.name;
+        EXPECT_EQ(get(), c.after) << c.name;
+        IniFile again(file);
+        EXPECT_EQ(again.readString("A", "new", ""), "v") << c.name;
+        EXPECT_EQ(again.readInteger("A", "j", 0), 2) << c.name;
+    }
+}
+
 TEST_F(IniFileTest, LineBreaksInAValueCannotInjectLines) {
     IniFile ini(file);
     ini.writeString("Configure", "Language", "x.lng\r\n[Configure]\nComPort=99");
