@@ -154,8 +154,15 @@ void SerialPort::close() {
 }
 
 void SerialPort::setSettings(const SerialSettings& settings) {
+    const SerialSettings previous = m_settings;
     m_settings = settings;
-    if (isOpen()) applySettings();
+    if (!isOpen()) return;
+    try {
+        applySettings();
+    } catch (const SerialError&) {
+        m_settings = previous;  // still what the terminal runs with
+        throw;
+    }
 }
 
 void SerialPort::pullFromKernel() {

@@ -56,7 +56,8 @@ public:
     const SerialSettings& settings() const { return m_settings; }
 
     // Changes the settings of an open port (or only stores them on a closed one).
-    // Throws SerialError when the device refuses them (for instance an unsupported speed).
+    // Throws SerialError when the device refuses them (for instance an unsupported speed);
+    // the port then keeps its previous settings.
     void setSettings(const SerialSettings& settings);
 
     void discardReceive();              // our buffer and the kernel's input queue

@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
@@ -155,6 +156,11 @@ TEST_F(SerialPortTest, SettingsReachTheTerminal) {
 
     std::string text = errorText([&] { port.setSettings(SerialSettings{12345}); });
     EXPECT_NE(text.find("12345"), std::string::npos) << text;
+    // A refused change leaves the port as it was, and says so.
+    EXPECT_TRUE(port.isOpen());
+    EXPECT_EQ(port.settings().baudRate, 9600);
+    ASSERT_EQ(::tcgetattr(port.fd(), &tio), 0);
+    EXPECT_EQ(::cfgetospeed(&tio), static_cast<speed_t>(B9600));
 }
 
 TEST_F(SerialPortTest, LostDeviceIsReportedAndWritesFail) {
@@ -187,6 +193,43 @@ TEST(SerialPortErrors, OpenFailuresNameThePortAndTheReason) {
     EXPECT_NE(text.find("Inappropriate ioctl"), std::string::npos) << text;
     EXPECT_FALSE(platform::portExistsAndIsFree(file));
     EXPECT_FALSE(platform::portExistsAndIsFree("/nonexistent/ttyUSB9"));
+    ::unlink(file);
+}
+
+TEST(SerialPortErrors, FailedOpensLeaveNoDescriptorAndNoLock) {
+    auto openDescriptors = [] {
+        int n = 0;
+        for (int fd = 0; fd < 1024; ++fd) n += ::fcntl(fd, F_GETFD) != -1;
+        return n;
+    };
+    PseudoTerminal pty;
+    SerialPort holder;
+    char file[] = "/tmp/not_a_tty_XXXXXX";
+    int fd = ::mkstemp(file);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    struct Case {
+        const char* name;
+        std::function<void(SerialPort&)> open;
+    } cases[] = {
+        {"missing device", [](SerialPort& p) { p.open("/nonexistent/ttyUSB9", SerialSettings{}); }},
+        {"not a terminal", [&](SerialPort& p) { p.open(file, SerialSettings{}); }},
+        {"unsupported speed", [&](SerialPort& p) { p.open(pty.slavePath(), SerialSettings{12345}); }},
+        {"in use", [&](SerialPort& p) {
+             holder.open(pty.slavePath(), SerialSettings{});
+             p.open(pty.slavePath(), SerialSettings{});
+         }},
+    };
+    for (const auto& c : cases) {
+        const int before = openDescriptors();
+        SerialPort port;
+        EXPECT_THROW(c.open(port), SerialError) << c.name;
+        EXPECT_FALSE(port.isOpen()) << c.name;
+        EXPECT_EQ(port.fd(), -1) << c.name;
+        holder.close();
+        EXPECT_EQ(openDescriptors(), before) << c.name;
+        EXPECT_TRUE(platform::portExistsAndIsFree(pty.slavePath())) << c.name;
+    }
     ::unlink(file);
 }
 
