@@ -62,7 +62,7 @@ inline std::string ShortText::cut(std::string_view text, std::size_t maxChars) {
         const auto lead = static_cast<unsigned char>(text[pos]);
         std::size_t len = 1;
         if (lead >= 0xF0 && lead <= 0xF4) len = 4;
-        else if (lead >= 0xE0) len = 3;
+        else if (lead >= 0xE0 && lead <= 0xEF) len = 3;
         else if (lead >= 0xC2 && lead <= 0xDF) len = 2;
         if (len > 1) {
             if (pos + len > text.size()) len = 1;

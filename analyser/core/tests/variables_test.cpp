@@ -77,6 +77,9 @@ TEST(ShortText, CutsWholeUtf8Characters) {
     EXPECT_EQ(ShortText::cut("abc", 2), "ab");
     // A stray continuation byte counts as one character of its own.
     EXPECT_EQ(ShortText::cut("\x80\x80\x80", 2), "\x80\x80");
+    // Bytes F5..FF never start a character, whatever follows them.
+    EXPECT_EQ(ShortText::cut("\xF8\x80\x80\x80", 2), "\xF8\x80");
+    EXPECT_EQ(ShortText::cut("\xFF\xBF\xBFx", 1), "\xFF");
 }
 
 TEST(CalibrationRecord, LayoutMatchesTheStoredBytes) {
