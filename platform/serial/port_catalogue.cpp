@@ -10,6 +10,7 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 namespace platform {
 namespace {
@@ -20,18 +21,33 @@ struct Device {
     std::string kind;
 };
 
+std::string baseName(const std::string& path) {
+    auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Whether a character device is a terminal, found without opening it (an open would
+// move a real port's modem lines): pseudo-terminal slaves by their major numbers, the
+// rest by their sysfs class; without sysfs every character device passes.
+bool isTerminalDevice(dev_t device) {
+    const unsigned int maj = major(device);
+    if (maj >= 136 && maj <= 143) return true;
+    struct stat st {};
+    if (::stat("/sys/dev/char", &st) != 0) return true;
+    const std::string subsystem =
+        "/sys/dev/char/" + std::to_string(maj) + ":" + std::to_string(minor(device)) + "/subsystem";
+    char buf[PATH_MAX];
+    return ::realpath(subsystem.c_str(), buf) != nullptr && baseName(buf) == "tty";
+}
+
+// The real path of a terminal device, empty for anything else.
 std::string resolvedCharDevice(const std::string& path) {
     if (path.empty()) return {};
     char buf[PATH_MAX];
     if (::realpath(path.c_str(), buf) == nullptr) return {};
     struct stat st {};
-    if (::stat(buf, &st) != 0 || !S_ISCHR(st.st_mode)) return {};
+    if (::stat(buf, &st) != 0 || !S_ISCHR(st.st_mode) || !isTerminalDevice(st.st_rdev)) return {};
     return buf;
-}
-
-std::string baseName(const std::string& path) {
-    auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 bool startsWith(const std::string& s, const char* prefix) {
@@ -169,12 +185,14 @@ void PortCatalogue::rescan() {
         if (ka >= 0) return ka < kb;
         return naturalLess(a->real, b->real);
     });
+    // Every ttyS<k> takes its own number first, so that one pushed aside by the map does
+    // not take the number of the next.
     for (const Device* d : rest) {
         int k = ttySIndex(d->real);
-        if (k >= 0 && k + 1 <= kMaxComNumber && !used.count(k + 1)) {
-            place(k + 1, d->path, d->real, d->kind);
-            continue;
-        }
+        if (k >= 0 && k + 1 <= kMaxComNumber && !used.count(k + 1)) place(k + 1, d->path, d->real, d->kind);
+    }
+    for (const Device* d : rest) {
+        if (placed.count(d->real)) continue;
         int n = 1;
         while (n <= kMaxComNumber && used.count(n)) ++n;
         if (n > kMaxComNumber) continue;

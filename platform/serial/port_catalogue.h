@@ -10,8 +10,9 @@
 //
 // Details:
 //  - a device counts once, however many paths lead to it (compared after resolving
-//    symlinks); it must be a character device (nothing is opened while listing, so a
-//    port held by another program is still listed and no modem line moves);
+//    symlinks); it must be a terminal device, told by its device numbers and sysfs class
+//    (nothing is opened while listing, so a port held by another program is still listed
+//    and no modem line moves);
 //  - numbers 1..255 only (the programs keep the number in one byte); devices beyond are
 //    not listed;
 //  - every number in the map stays reserved for its device, even while that device is

@@ -57,8 +57,10 @@ std::string numberOf(const PortCatalogue& c, const std::string& devicePath) {
 }  // namespace
 
 TEST_F(PortCatalogueTest, ExtraPathsAreListedOnceEachAndOnlyWhenTheyAreDevices) {
+    // /dev/null is a character device but no terminal (told apart through sysfs).
+    const bool sysfs = ::access("/sys/dev/char", F_OK) == 0;
     setExtra(path("emuA") + "::" + path("missing") + ":/etc/hostname:" + path("emuB") + ":" +
-             ptys[0]->slavePath());
+             ptys[0]->slavePath() + (sysfs ? ":/dev/null" : ""));
     PortCatalogue catalogue({}, sources);
     ASSERT_EQ(catalogue.entries().size(), 2u);
     const auto& first = catalogue.entries()[0];
@@ -130,10 +132,12 @@ TEST_F(PortCatalogueTest, StableByIdPathIsPreferred) {
 TEST_F(PortCatalogueTest, HardwarePortTakesItsOwnNumberWhenFree) {
     // Device nodes named like the machine's serial ports; needs the right to create them,
     // else the machine's own /dev/ttyS0 is used.
-    std::string s3 = path("ttyS3"), s0 = path("ttyS0"), usb = path("ttyUSB0");
-    bool made = ::mknod(s3.c_str(), S_IFCHR | 0600, makedev(4, 67)) == 0 &&
-                ::mknod(s0.c_str(), S_IFCHR | 0600, makedev(4, 64)) == 0 &&
-                ::mknod(usb.c_str(), S_IFCHR | 0600, makedev(188, 0)) == 0;
+    std::string s3 = path("ttyS3"), s0 = path("ttyS0"), s1 = path("ttyS1"), usb = path("ttyUSB0");
+    // Pseudo-terminal device numbers: terminals by their major number on any machine.
+    bool made = ::mknod(s3.c_str(), S_IFCHR | 0600, makedev(136, 1003)) == 0 &&
+                ::mknod(s0.c_str(), S_IFCHR | 0600, makedev(136, 1000)) == 0 &&
+                ::mknod(s1.c_str(), S_IFCHR | 0600, makedev(136, 1001)) == 0 &&
+                ::mknod(usb.c_str(), S_IFCHR | 0600, makedev(136, 1010)) == 0;
     if (!made) {
         struct stat st {};
         if (::stat("/dev/ttyS0", &st) != 0 || !S_ISCHR(st.st_mode))
@@ -146,16 +150,17 @@ TEST_F(PortCatalogueTest, HardwarePortTakesItsOwnNumberWhenFree) {
         EXPECT_EQ(numberOf(taken, "/dev/ttyS0"), "COM2");
         return;
     }
-    setExtra(usb + ":" + s3 + ":" + path("emuA") + ":" + s0);
+    setExtra(usb + ":" + s3 + ":" + path("emuA") + ":" + s0 + ":" + s1);
     PortCatalogue catalogue({{1, path("emuB")}}, sources);
     EXPECT_EQ(numberOf(catalogue, s3), "COM4");
-    EXPECT_EQ(numberOf(catalogue, s0), "COM2");    // COM1 is mapped: lowest free
+    EXPECT_EQ(numberOf(catalogue, s1), "COM2");    // its own number, not taken by ttyS0
+    EXPECT_EQ(numberOf(catalogue, s0), "COM3");    // COM1 is mapped: lowest free
     // The rest in the order of their device paths: /dev/pts/N before /tmp/...
-    EXPECT_EQ(numberOf(catalogue, path("emuA")), "COM3");
-    EXPECT_EQ(numberOf(catalogue, usb), "COM5");
+    EXPECT_EQ(numberOf(catalogue, path("emuA")), "COM5");
+    EXPECT_EQ(numberOf(catalogue, usb), "COM6");
     EXPECT_EQ(catalogue.find(4)->kind, "Serial");
-    EXPECT_EQ(catalogue.find(5)->kind, "VCP");
+    EXPECT_EQ(catalogue.find(6)->kind, "VCP");
     std::vector<int> numbers;
     for (const auto& e : catalogue.entries()) numbers.push_back(e.comNumber);
-    EXPECT_EQ(numbers, (std::vector<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(numbers, (std::vector<int>{1, 2, 3, 4, 5, 6}));
 }
