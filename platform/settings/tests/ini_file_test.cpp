@@ -185,7 +185,7 @@ TEST_F(IniFileTest, NewKeyGoesBeforeTheBlankLinesThatCloseItsSection) {
     EXPECT_EQ(get(), "\xEF\xBB\xBF[Configure]\nComPort=1\nVNA1=0\n\n\n[Trace]\n50ohms=1\n");
 }
 
-TEST_F(IniFileTest, EveryLineKeepsItsOwnLineEnd) {
+TEST_F(IniFileTest, RewritingAKeyKeepsEveryOtherByte) {
     // The file is read, "k" rewritten and "new" added to [A]; "j" must read as 2 throughout.
     struct Case {
         const char* name;
@@ -197,6 +197,9 @@ TEST_F(IniFileTest, EveryLineKeepsItsOwnLineEnd) {
         {"no end on the last line", "[A]\nj=2\nk=1", "[A]\nj=2\nk=W\nnew=v\n"},
         {"no end, key kept last", "[A]\nk=1\r\nj=2", "[A]\nk=W\r\nj=2\nnew=v\n"},
         {"CR LF after a lone CR", "[A]\r\r\nk=1\nj=2\n", "[A]\r\r\nk=W\nj=2\nnew=v\r"},
+        {"byte-order mark and CR LF", "\xEF\xBB\xBF[A]\r\nk=1\r\nj=2\r\n",
+         "\xEF\xBB\xBF[A]\r\nk=W\r\nj=2\r\nnew=v\r\n"},
+        {"repeated key: the first counts", "[A]\nk=1\nj=2\nK = 3\n", "[A]\nk=W\nj=2\nK = 3\nnew=v\n"},
     };
     for (const auto& c : cases) {
         put(c.before);
