@@ -346,11 +346,7 @@ void TMainForm::checkFrequency(THoxedit* edit, bool isStart) {
         return;
     }
     ShowMessage(MessageKind::Error, kErrorCaption, message);
-    int32_t kept;
-    {
-        std::lock_guard<std::mutex> lock(Sweep.SweepLock);
-        kept = isStart ? Sweep.StartKhz : Sweep.EndKhz;
-    }
+    const int32_t kept = settingInForce(isStart ? &SweepExchange::StartKhz : &SweepExchange::EndKhz);
     edit->SetTextAsFloat((long double)kept / 1000.0L);
     edit->SetFocus();
 }
@@ -359,36 +355,32 @@ void TMainForm::eFstartExit() { checkFrequency(eFstart, true); }
 
 void TMainForm::eFendExit() { checkFrequency(eFend, false); }
 
-void TMainForm::eStepsExit() {
-    const int32_t v = TextToInt(eSteps->text()).value_or(0);
-    if (v >= 10 && v <= kMaxStepCount) {
-        Sweep.SetStepCount(v);
+void TMainForm::checkWholeNumber(TEdit* edit, int32_t lo, int32_t hi, const char* message,
+                                 void (SweepExchange::*apply)(int32_t),
+                                 int32_t SweepExchange::*setting) {
+    const int32_t v = TextToInt(edit->text()).value_or(0);
+    if (v >= lo && v <= hi) {
+        (Sweep.*apply)(v);
         return;
     }
-    ShowMessage(MessageKind::Error, kErrorCaption, "Steps must be between 10 and 4000.");
-    int32_t kept;
-    {
-        std::lock_guard<std::mutex> lock(Sweep.SweepLock);
-        kept = Sweep.StepCount;
-    }
-    eSteps->setText(QString::number(kept));
-    eSteps->setFocus(Qt::OtherFocusReason);
+    ShowMessage(MessageKind::Error, kErrorCaption, message);
+    edit->setText(QString::number(settingInForce(setting)));
+    edit->setFocus(Qt::OtherFocusReason);
+}
+
+int32_t TMainForm::settingInForce(int32_t SweepExchange::*setting) {
+    std::lock_guard<std::mutex> lock(Sweep.SweepLock);
+    return Sweep.*setting;
+}
+
+void TMainForm::eStepsExit() {
+    checkWholeNumber(eSteps, 10, kMaxStepCount, "Steps must be between 10 and 4000.",
+                     &SweepExchange::SetStepCount, &SweepExchange::StepCount);
 }
 
 void TMainForm::eDDSFreqExit() {
-    const int32_t v = TextToInt(eDDSFreq->text()).value_or(0);
-    if (v >= 1 && v <= 400000000) {
-        Sweep.SetDdsClockHz(v);
-        return;
-    }
-    ShowMessage(MessageKind::Error, kErrorCaption, "DDS frequency must be between 1 and 400000000 Hz.");
-    int32_t kept;
-    {
-        std::lock_guard<std::mutex> lock(Sweep.SweepLock);
-        kept = Sweep.DdsClockHz;
-    }
-    eDDSFreq->setText(QString::number(kept));
-    eDDSFreq->setFocus(Qt::OtherFocusReason);
+    checkWholeNumber(eDDSFreq, 1, 400000000, "DDS frequency must be between 1 and 400000000 Hz.",
+                     &SweepExchange::SetDdsClockHz, &SweepExchange::DdsClockHz);
 }
 
 void TMainForm::eCalRLExit() { RlCalDb = TextToFloat(eCalRL->text()).value_or(0.0L); }

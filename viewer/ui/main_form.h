@@ -113,6 +113,12 @@ private:
     void StopSweep();
     void showIdleState();
     void checkFrequency(THoxedit* edit, bool isStart);
+    // Takes a whole number from the edit when it lies in lo..hi; otherwise shows the
+    // message and puts back the setting in force.
+    void checkWholeNumber(TEdit* edit, int32_t lo, int32_t hi, const char* message,
+                          void (SweepExchange::*apply)(int32_t), int32_t SweepExchange::*setting);
+    // A window setting as the worker may see it, read under the sweep lock.
+    int32_t settingInForce(int32_t SweepExchange::*setting);
     void fillRow(const QString& prefix, int32_t index);
     void buildValueTable();
 
