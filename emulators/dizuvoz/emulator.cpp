@@ -135,13 +135,11 @@ void Emulator::logLine(const std::string& line) {
     if (m_options.log) m_options.log(line);
 }
 
-void Emulator::answer(const Command& command) {
-    Fault fault;
+void Emulator::answer(const Command& command, Fault fault) {
     std::chrono::milliseconds delay;
     int64_t maxPoints;
     {
         std::lock_guard lock(m_mutex);
-        fault = m_options.fault;
         delay = m_options.lateDelay;
         maxPoints = m_options.maxPoints;
     }
@@ -199,12 +197,14 @@ void Emulator::run() {
                 logLine("bad line \"" + event.badLine + "\"");
                 continue;
             }
-            if (m_options.keepLog) {
+            Fault fault;
+            {
                 std::lock_guard lock(m_mutex);
-                m_commands.push_back(*event.command);
+                fault = m_options.fault;
+                if (m_options.keepLog) m_commands.push_back(*event.command);
             }
             logLine("command " + event.command->text());
-            answer(*event.command);
+            answer(*event.command, fault);
         }
     }
 }

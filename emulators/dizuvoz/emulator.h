@@ -80,7 +80,8 @@ public:
     std::vector<Command> commands() const;
     std::string received() const;                 // every byte received so far
     void clearLog();
-    // Polls until at least n commands were logged; false after timeout.
+    // Polls until at least n commands were logged; false after timeout. A logged
+    // command is answered with the fault in force when it was logged.
     bool waitForCommands(std::size_t n, std::chrono::milliseconds timeout) const;
 
     // The bytes a healthy instrument answers to a command.
@@ -91,7 +92,9 @@ public:
 
 private:
     void run();
-    void answer(const Command& command);
+    // fault is the one in force when the command was taken, so that a change made
+    // after waitForCommands() applies to later commands only.
+    void answer(const Command& command, Fault fault);
     void logLine(const std::string& line);
 
     EmulatorOptions m_options;

@@ -349,8 +349,12 @@ TEST_F(MeasureTest, SilentInstrumentTimesOutAndTheLoopEndsWithItsMessages) {
     auto& v = *h.vars;
     const QImage before = shown(f);
     h.messages.clear();
+    const std::size_t sentAtStart = emulator->commands().size();
 
+    // With time jumping, a sweep gives up before the emulator has read its command, and
+    // the next sweep's purge would cut that command short: wait for each one to arrive.
     f.BpUneMesureClick();
+    ASSERT_TRUE(emulator->waitForCommands(sentAtStart + 1, 5s));
     EXPECT_EQ(h.texts(), std::vector<std::string>{"No receipt of the data since the material ! (1)"});
     EXPECT_EQ(f.BpMesureBoucle->text(), "&Retenter");
     EXPECT_TRUE(v.ComOpen);  // kept for the next sweep
@@ -365,6 +369,7 @@ TEST_F(MeasureTest, SilentInstrumentTimesOutAndTheLoopEndsWithItsMessages) {
     // The loop's first sweep fails: it ends as after a stop, without parking.
     h.messages.clear();
     f.BpMesureBoucleClick();
+    ASSERT_TRUE(emulator->waitForCommands(sentAtStart + 2, 5s));
     EXPECT_EQ(h.texts(), std::vector<std::string>{"No receipt of the data since the material ! (1)"});
     EXPECT_TRUE(v.Idle);
     EXPECT_TRUE(v.ComOpen);
