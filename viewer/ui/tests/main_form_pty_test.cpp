@@ -8,6 +8,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -37,12 +38,17 @@ protected:
     void SetUp() override {
         testApplication();
         emulator = std::make_unique<dizuvoz::Emulator>(dizuvoz::EmulatorOptions{});
-        qputenv("EXTRA_SERIAL_PORTS", QByteArray::fromStdString(emulator->slavePath()));
+        // The port is listed by a link of our own: when the emulator goes, the link goes
+        // with it, whereas its /dev/pts number may be handed at once to a test beside us.
+        ASSERT_TRUE(linkDir.isValid());
+        portPath = linkDir.filePath("dizuvoz").toStdString();
+        emulator->linkTo(portPath);
+        qputenv("EXTRA_SERIAL_PORTS", QByteArray::fromStdString(portPath));
         form = std::make_unique<TMainForm>();
         form->show();
         qunsetenv("EXTRA_SERIAL_PORTS");
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-        ASSERT_TRUE(form->cbComPort->currentText().contains(QString::fromStdString(emulator->slavePath())));
+        ASSERT_TRUE(form->cbComPort->currentText().contains(QString::fromStdString(portPath)));
     }
     void TearDown() override { form.reset(); }
     bool idle() const {
@@ -50,6 +56,8 @@ protected:
                !form->btnZoom->isEnabled();
     }
 
+    QTemporaryDir linkDir;
+    std::string portPath;
     CapturedMessages box;
     QStringList& messages = box.texts;
     QStringList& captions = box.captions;
@@ -108,7 +116,7 @@ TEST_F(WindowSweepTest, StartSweepsMarkZoomStopAndCloseWhileSweeping) {
 }
 
 TEST_F(WindowSweepTest, APortThatCannotBeOpenedIsReportedAndTheWindowReturnsToIdle) {
-    const std::string path = emulator->slavePath();
+    const std::string path = portPath;
     emulator.reset();   // the device disappears before Start
     QTest::mouseClick(form->btnStart, Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return !messages.isEmpty(); }));
