@@ -1,9 +1,9 @@
-#include "colours.h"
+#include "analyser/core/colours.h"
 
 #include <limits>
 
 #include "platform/settings/ini_file.h"
-#include "settings_file.h"
+#include "analyser/core/settings_file.h"
 
 namespace analyser {
 

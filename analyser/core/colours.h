@@ -9,7 +9,7 @@
 // integer, gives the item's default, silently.
 #include <cstdint>
 
-#include "variables.h"
+#include "analyser/core/variables.h"
 
 namespace analyser {
 

@@ -1,12 +1,13 @@
-#include "language.h"
+#include "analyser/core/language.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 #include <unistd.h>
 
-#include "message_hook.h"
+#include "analyser/core/message_hook.h"
 #include "platform/settings/ini_file.h"
-#include "settings_file.h"
+#include "analyser/core/settings_file.h"
 
 namespace analyser {
 
@@ -14,19 +15,28 @@ namespace {
 
 constexpr std::size_t kMaxValueChars = 2047;
 
-bool isValidUtf8(const std::string& text) {
+// Strict UTF-8: no overlong forms, no surrogates (U+D800..DFFF), nothing above U+10FFFF.
+// allowCutTail accepts an incomplete sequence at the very end (the value was cut there).
+bool isValidUtf8(const std::string& text, bool allowCutTail) {
     std::size_t i = 0;
     while (i < text.size()) {
         const auto c = static_cast<unsigned char>(text[i]);
         std::size_t len = 0;
+        unsigned char low = 0x80, high = 0xBF;   // range of the first continuation byte
         if (c < 0x80) len = 1;
         else if (c >= 0xC2 && c <= 0xDF) len = 2;
-        else if (c >= 0xE0 && c <= 0xEF) len = 3;
-        else if (c >= 0xF0 && c <= 0xF4) len = 4;
+        else if (c == 0xE0) len = 3, low = 0xA0;
+        else if (c == 0xED) len = 3, high = 0x9F;
+        else if (c >= 0xE1 && c <= 0xEF) len = 3;
+        else if (c == 0xF0) len = 4, low = 0x90;
+        else if (c == 0xF4) len = 4, high = 0x8F;
+        else if (c >= 0xF1 && c <= 0xF3) len = 4;
         else return false;
-        if (i + len > text.size()) return false;
-        for (std::size_t k = 1; k < len; ++k)
-            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+        for (std::size_t k = 1; k < len; ++k) {
+            if (i + k == text.size()) return allowCutTail;
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if (k == 1 ? (next < low || next > high) : (next & 0xC0) != 0x80) return false;
+        }
         i += len;
     }
     return true;
@@ -51,8 +61,22 @@ constexpr char16_t kCp1252High[32] = {
     0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
 
+// A value the INI layer cut at its byte limit may end inside a UTF-8 sequence: that tail
+// is dropped rather than turning the whole value into Windows-1252.
 std::string toUtf8(const std::string& text) {
-    if (isValidUtf8(text)) return text;
+    const bool cutByReader = text.size() >= platform::IniFile::kMaxValueLength;
+    if (isValidUtf8(text, cutByReader)) {
+        if (!cutByReader) return text;
+        std::size_t end = text.size();
+        std::size_t lead = end;
+        while (lead > 0 && lead > end - 4 && (static_cast<unsigned char>(text[lead - 1]) & 0xC0) == 0x80) --lead;
+        if (lead > 0 && static_cast<unsigned char>(text[lead - 1]) >= 0xC0) {
+            const auto c = static_cast<unsigned char>(text[lead - 1]);
+            const std::size_t len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+            if (end - (lead - 1) < len) end = lead - 1;
+        }
+        return text.substr(0, end);
+    }
     std::string out;
     out.reserve(text.size() * 2);
     for (const char ch : text) {
@@ -63,13 +87,32 @@ std::string toUtf8(const std::string& text) {
 }
 
 bool isPlainFileName(const std::string& name) {
-    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
-           name.find('\\') == std::string::npos;
+    return !name.empty() && name != "." && name != ".." && name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
 }
 
 bool isReadableFile(const std::string& path) {
     std::error_code ec;
     return std::filesystem::is_regular_file(path, ec) && ::access(path.c_str(), R_OK) == 0;
+}
+
+bool isDirectory(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_directory(path, ec);
+}
+
+bool sameFolder(const std::string& a, const std::string& b) {
+    std::error_code ec;
+    return std::filesystem::equivalent(a, b, ec);
+}
+
+std::string lowerAscii(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+bool hasLanguageExtension(const std::string& name) {
+    return name.size() > 4 && lowerAscii(name.substr(name.size() - 4)) == ".lng";
 }
 
 }  // namespace
@@ -211,15 +254,51 @@ const LangSlotReading kLangSlotTable[kLangSlotReadings] = {
     {69, "Velocity Form", "Click1", "Cliquez sur la case a editer, a modifier, ou correspondant a votre choix.", ""},
 };
 
+std::vector<std::string> languageFolders(const Variables& v) {
+    std::vector<std::string> folders;
+    for (const std::string* base : {&v.AppDir, &v.ProgramDir}) {
+        if (base->empty()) continue;
+        const std::string folder = resolveFileNoCase(*base, kLanguageFolder);
+        if (!isDirectory(folder)) continue;
+        bool known = false;
+        for (const auto& f : folders) known = known || sameFolder(f, folder);
+        if (!known) folders.push_back(folder);
+    }
+    return folders;
+}
+
 std::string languageFilePath(const Variables& v) {
     const std::string& name = v.LanguageFile.str();
     if (!isPlainFileName(name)) return {};
-    return resolveFileNoCase(resolveFileNoCase(v.AppDir, kLanguageFolder), name);
+    for (const std::string& folder : languageFolders(v)) {
+        const std::string path = resolveFileNoCase(folder, name);
+        if (isReadableFile(path)) return path;
+    }
+    return {};
+}
+
+std::vector<std::string> languageFileNames(const Variables& v) {
+    std::vector<std::string> names;
+    for (const std::string& folder : languageFolders(v)) {
+        std::error_code ec;
+        for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+            const std::string name = it->path().filename().string();
+            if (!hasLanguageExtension(name) || !isReadableFile(it->path().string())) continue;
+            bool known = false;
+            for (const auto& n : names) known = known || lowerAscii(n) == lowerAscii(name);
+            if (!known) names.push_back(name);
+        }
+    }
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        const std::string la = lowerAscii(a), lb = lowerAscii(b);
+        return la != lb ? la < lb : a < b;
+    });
+    return names;
 }
 
 std::vector<ControlCaption> LoadLanguage(Variables& v) {
     const std::string path = languageFilePath(v);
-    const bool found = !path.empty() && isReadableFile(path);
+    const bool found = !path.empty();
     if (!found) showMessage(MessageKind::Error, "Language File Not Found !");
     // Without a usable file every reading takes its built-in text.
     const platform::IniFile ini(found ? path : std::string());

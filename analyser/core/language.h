@@ -1,17 +1,24 @@
 #pragma once
-// Language files: Lng/<LanguageFile> below the working directory, INI syntax, whose keys
-// are English texts and whose values are the translations. The program's texts are
-// built in in French; every reading whose key the file lacks takes the French text.
+// Language files: INI-syntax files whose keys are English texts and whose values are the
+// translations. The program's texts are built in in French; every reading whose key the
+// file lacks takes the French text.
+//
+// Where they are found: the folder Lng of the working folder (v.AppDir) first, then the
+// folder Lng installed beside the program (v.ProgramDir), folder and file names matched
+// without regard to case. LanguageFile must be a plain file name: a name with a folder
+// part ("/", "\\", "..") is never looked up, so a settings file cannot point outside Lng.
 //
 // One load sets all 70 LangText slots and gives the captions of the main window's
 // controls (by objectName). Section and key names match without regard to case; a value
 // is the text after the first '=', without surrounding blanks, at most 2047 characters;
-// an empty value is an empty text. Values that are not UTF-8 are read as Windows-1252
-// (the code page the files were written in).
+// an empty value is an empty text. Values are UTF-8 when they are strictly valid UTF-8
+// (no overlong forms, surrogates or code points above U+10FFFF); any other value is read
+// as Windows-1252 (the code page the files were written in). Every text handed out is
+// UTF-8 and is meant as plain text: windows must show it as such, never as rich text.
 #include <string>
 #include <vector>
 
-#include "variables.h"
+#include "analyser/core/variables.h"
 
 namespace analyser {
 
@@ -48,15 +55,28 @@ struct ControlCaption {
     std::string text;
 };
 
-// Sets every LangText slot from the file named by v.LanguageFile (in the folder Lng of
-// v.AppDir, both found without regard to case) and returns every main-window caption:
-// the 59 direct readings, then MImprimer (slot 20), LabelPhaseM, TracePhase and MPhase
-// (slot 2), and BpMesureBoucle (slot 4).
+// Sets every LangText slot from the file named by v.LanguageFile and returns every
+// main-window caption, each to be set on the control of that objectName (a menu's title,
+// an action's, button's or label's text, a group box's title):
+// the 59 direct readings in table order, then MImprimer (slot 20), LabelPhaseM,
+// TracePhase and MPhase (slot 2), and BpMesureBoucle (slot 4).
+// Every load sets every target, so loading another file never leaves texts of the last.
 // A missing or unreadable file, or a name that is not a plain file name, shows
-// "Language File Not Found !" (error) through the message hook; every text is then French.
+// "Language File Not Found !" (error) through the message hook, once; every text is then
+// French and v.LanguageFile keeps the name it had.
 std::vector<ControlCaption> LoadLanguage(Variables& v);
 
-// The path LoadLanguage reads (empty when LanguageFile is not a plain file name).
+// The existing Lng folders, in search order (working folder's, then the program's), each
+// once. Empty: the language window reports its folder missing.
+std::vector<std::string> languageFolders(const Variables& v);
+
+// The file LoadLanguage reads: the first folder's file named v.LanguageFile. Empty when
+// the name is not a plain file name or no folder holds a readable file of that name.
 std::string languageFilePath(const Variables& v);
+
+// What the language window lists: the names (without folder) of the readable "*.lng"
+// files of every Lng folder, extension matched without regard to case, each name once
+// (the working folder's spelling wins), sorted by name without regard to case.
+std::vector<std::string> languageFileNames(const Variables& v);
 
 }  // namespace analyser

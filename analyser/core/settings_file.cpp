@@ -1,5 +1,6 @@
-#include "settings_file.h"
+#include "analyser/core/settings_file.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -7,8 +8,10 @@
 #include <string_view>
 #include <system_error>
 
-#include "message_hook.h"
+#include "analyser/core/language.h"
+#include "analyser/core/message_hook.h"
 #include "platform/settings/ini_file.h"
+#include "platform/text/rounding.h"
 
 namespace analyser {
 
@@ -21,6 +24,7 @@ constexpr const char* kTrace = "Trace";
 constexpr const char* kSerialDevices = "Serial Devices";
 constexpr long long kDefaultDdsCoefficient = 10737523000LL;   // DDS counts per Hz, x 1e9
 constexpr uint32_t kDefaultFMaxHz = 180000000;
+constexpr long double kMaxDdsWord = 4294967295.0L;   // the instrument's DDS words are 32 bits
 
 bool equalNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -87,7 +91,10 @@ StartupSettings readStartupSettings(Variables& v) {
     const platform::IniFile ini(settingsPath(v));
     StartupSettings s;
 
-    v.LanguageFile = ini.readString(kConfigure, "Language", "English.lng");
+    // An empty name (stored by older versions when OK was pressed with no file chosen)
+    // would only ever report a missing file: it takes the default.
+    const std::string language = ini.readString(kConfigure, "Language", kDefaultLanguageFile);
+    v.LanguageFile = language.empty() ? kDefaultLanguageFile : language;
 
     const long long port = ini.readInteger(kConfigure, "ComPort", 0);
     v.ComNumber = (port >= 0 && port <= 255) ? static_cast<uint8_t>(port) : 0;
@@ -100,11 +107,13 @@ StartupSettings readStartupSettings(Variables& v) {
     s.formLeft = toInt(ini.readInteger(kConfigure, "Form Left", -1));
     s.formTop = toInt(ini.readInteger(kConfigure, "Form Top", -1));
 
+    // The DDS word of a frequency, f x DdsFactor, is 32 bits in the instrument: a factor
+    // whose words overflow already at FMinHz is no factor of this hardware.
     long double coefficient = 0;
     const std::string coefficientText =
         ini.readString(kConfigure, "Coeficient DDS", std::to_string(kDefaultDdsCoefficient));
     if (!platform::parseNumber(coefficientText, coefficient, numberLocaleFor(v)) || !std::isfinite(coefficient) ||
-        coefficient <= 0)
+        coefficient <= 0 || coefficient / 1e9L * v.FMinHz > kMaxDdsWord)
         coefficient = kDefaultDdsCoefficient;
     v.DdsFactor = static_cast<double>(coefficient / 1e9L);
 
@@ -114,10 +123,14 @@ StartupSettings readStartupSettings(Variables& v) {
     s.extenderMenuVisible = extender != "0";
     s.phaseMenuVisible = ini.readString(kConfigure, "Orvane", "") == "OUI";
 
+    // The highest frequency must lie above the lowest and below the DDS clock, whose
+    // words would overflow past it; else the default, itself kept below the clock.
+    const long double clockHz = kMaxDdsWord / static_cast<long double>(v.DdsFactor);
     const long long fmax = ini.readInteger(kConfigure, "DDS Hz", kDefaultFMaxHz);
-    v.FMaxHz = (fmax > static_cast<long long>(v.FMinHz) && fmax <= std::numeric_limits<uint32_t>::max())
-                   ? static_cast<uint32_t>(fmax)
-                   : kDefaultFMaxHz;
+    if (fmax > static_cast<long long>(v.FMinHz) && fmax <= clockHz)
+        v.FMaxHz = static_cast<uint32_t>(fmax);
+    else
+        v.FMaxHz = static_cast<uint32_t>(std::min<long double>(kDefaultFMaxHz, std::floor(clockHz)));
 
     v.Vna1Mode = ini.readBool(kConfigure, "VNA1", false);
     if (v.Vna1Mode) {
@@ -130,6 +143,31 @@ StartupSettings readStartupSettings(Variables& v) {
     s.startM1 = ini.readString(kTrace, "Start M1", "0") == "1";
     s.m1m2BandsPredef = ini.readString(kTrace, "M1 M2 Bands Predef", "0") == "1";
     return s;
+}
+
+WindowPosition mainWindowPosition(const StartupSettings& s, int width, int height,
+                                  const std::vector<ScreenArea>& screens) {
+    if (screens.empty()) return {std::max(s.formLeft, 0), std::max(s.formTop, 0)};
+    const ScreenArea& primary = screens.front();
+    auto centred = [](int screenStart, int screenSize, int size) {
+        return screenStart + static_cast<int>(platform::roundHalfEven((static_cast<long double>(screenSize) - size) / 2));
+    };
+    WindowPosition p;
+    p.left = s.formLeft < 0 ? centred(primary.left, primary.width, width) : s.formLeft;
+    p.top = s.formTop < 0 ? centred(primary.top, primary.height, height) : s.formTop;
+
+    // Reachable: some screen shows a piece of the top strip wide and high enough to grab.
+    constexpr int kStripHeight = 30, kGripWidth = 100, kGripHeight = 10;
+    const long long stripBottom = static_cast<long long>(p.top) + std::min(height, kStripHeight);
+    const long long right = static_cast<long long>(p.left) + width;
+    bool reachable = false;
+    for (const ScreenArea& a : screens) {
+        const long long w = std::min<long long>(right, 0LL + a.left + a.width) - std::max(p.left, a.left);
+        const long long h = std::min<long long>(stripBottom, 0LL + a.top + a.height) - std::max(p.top, a.top);
+        reachable = reachable || (w >= std::min(width, kGripWidth) && h >= std::min(height, kGripHeight) && w > 0 && h > 0);
+    }
+    if (!reachable) p = {centred(primary.left, primary.width, width), centred(primary.top, primary.height, height)};
+    return p;
 }
 
 bool writeCloseSettings(const Variables& v, const CloseSettings& s) {

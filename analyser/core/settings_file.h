@@ -9,11 +9,12 @@
 // Files of the working directory are found without regard to letter case: an existing
 // "divo_dizuvoz.INI" is the settings file, and writes go back to that same file.
 #include <string>
+#include <vector>
 
 #include "platform/serial/port_catalogue.h"
 #include "platform/settings/ini_file.h"
 #include "platform/text/number_format.h"
-#include "variables.h"
+#include "analyser/core/variables.h"
 
 namespace analyser {
 
@@ -48,9 +49,37 @@ struct StartupSettings {
 // HardwareText, DdsFactor, FMaxHz, Vna1Mode and, in the VNA1 variant, FMinHz/FMaxHz)
 // and returns the window options. A missing or unreadable file gives every default,
 // without a message. Values that would make the program misbehave take the default:
-// a "ComPort" outside 0..255 reads as 0 (no port), a "Coeficient DDS" that is not a
-// positive number keeps 10737523000, a "DDS Hz" not above FMinHz keeps 180000000.
+// an empty "Language" reads as "English.lng"; a "ComPort" outside 0..255 reads as 0 (no
+// port); a "Coeficient DDS" that is not a positive number in the locale's form, or whose
+// DDS words would pass 32 bits at FMinHz, keeps 10737523000; a "DDS Hz" not above FMinHz
+// or above the DDS clock (2^32 / DdsFactor, past which the words overflow) keeps
+// 180000000 (lowered to the clock if that is lower). Of the switches, each reacts only to
+// the exact text the table gives ("0" clears the compensation, "1" sets the other checks,
+// "OUI" shows the phase menu); "VNA1" is true for any integer other than 0.
+// The window position is checked against the screens by mainWindowPosition.
 StartupSettings readStartupSettings(Variables& v);
+
+// A screen's area, in the coordinates of window positions.
+struct ScreenArea {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
+
+struct WindowPosition {
+    int left = 0;
+    int top = 0;
+};
+
+// Where the main window of the given size (frame included) opens. A negative "Form Left"
+// or "Form Top" centres that coordinate on the primary screen, screens[0]:
+// Round((screen size - window size) / 2), halves to even. A stored position that leaves
+// the window's top strip (where its title bar is) on no screen, for instance a monitor
+// since removed or a hand-edited value, centres the window on the primary screen.
+// Without any screen the stored values are taken, negative ones as 0.
+WindowPosition mainWindowPosition(const StartupSettings& s, int width, int height,
+                                  const std::vector<ScreenArea>& screens);
 
 // What the close handler saves from the window's controls.
 struct CloseSettings {
@@ -64,11 +93,15 @@ struct CloseSettings {
     bool m1m2BandsPredef = false;
 };
 
-// Close: writes [Divo DizuVOZ] "Version"="2008", the window position, the switches and
-// "VNA1" (from v.Vna1Mode), keeping every other line of the file. On failure shows
-// "Impossible d'écrire dans " + path through the message hook and returns false; the
-// existing file is then left as it was. A file that exists but could not be read at all
-// is never replaced (its keys would be lost): that counts as a failure too.
+// Close: writes [Divo DizuVOZ] "Version"="2008"; [Configure] "Form Left", "Form Top",
+// "Compensate firmware Step Bug", "Enable Frequency Extender Menu", "VNA1" (from
+// v.Vna1Mode); [Trace] "50ohms", "Vertical", "Start M1", "M1 M2 Bands Predef", switches as
+// "1" or "0". Every other line of the file (unknown keys and sections, [Serial Devices])
+// stays as it was. The whole file is saved once, so a failure shows "Impossible d'écrire
+// dans " + path through the message hook exactly once and returns false; the existing
+// file is then left as it was, and the caller goes on closing. A file that exists but
+// could not be read at all is never replaced (its keys would be lost): that counts as a
+// failure too.
 bool writeCloseSettings(const Variables& v, const CloseSettings& s);
 
 // Single-key writes of the dialogs; same failure rule as writeCloseSettings.

@@ -174,6 +174,8 @@ struct Variables {
 
     // Files and language
     std::string AppDir;                // working directory at start-up, ending in the separator
+    std::string ProgramDir;            // folder of the program file (its Lng holds the shipped
+                                       // language files); empty: only AppDir is searched
     std::string DecimalChar;           // the locale's decimal separator, one character
     ShortText LanguageFile = "Francais";
     ShortText LangText[kLangSlots];

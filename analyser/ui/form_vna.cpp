@@ -150,16 +150,19 @@ void TFormVna::FormVNACreate() {
     MDizuVOZ->setEnabled(false);
     setWindowCaption(modeCaptionLine());
     {
-        const QRect screen = QGuiApplication::primaryScreen()
-                                 ? QGuiApplication::primaryScreen()->geometry()
-                                 : QRect(0, 0, 1024, 768);
-        const int left = s.formLeft < 0
-                             ? static_cast<int>(platform::roundHalfEven((screen.width() - width()) / 2.0L))
-                             : s.formLeft;
-        const int top = s.formTop < 0
-                            ? static_cast<int>(platform::roundHalfEven((screen.height() - height()) / 2.0L))
-                            : s.formTop;
-        move(left, top);
+        // The primary screen first: negative positions centre on it.
+        std::vector<analyser::ScreenArea> screens;
+        QList<QScreen*> all = QGuiApplication::screens();
+        if (QScreen* primary = QGuiApplication::primaryScreen()) {
+            all.removeAll(primary);
+            all.prepend(primary);
+        }
+        for (const QScreen* screen : all) {
+            const QRect r = screen->geometry();
+            screens.push_back({r.x(), r.y(), r.width(), r.height()});
+        }
+        const analyser::WindowPosition p = analyser::mainWindowPosition(s, width(), height(), screens);
+        move(p.left, p.top);
     }
     Compenserlebugdufirmware->setChecked(s.compensateStepBug);
     EnableFreqExt->setChecked(s.enableFreqExtChecked);

@@ -16,6 +16,8 @@ int main(int argc, char** argv) {
 
     // About 110 KB of fixed arrays: on the heap, alive for the whole run.
     auto vars = std::make_unique<analyser::Variables>();
+    // The language files shipped with the program lie in Lng beside it.
+    vars->ProgramDir = QCoreApplication::applicationDirPath().toStdString() + "/";
     TFormVna form(*vars);
     if (form.refusedAsSecondCopy()) return 0;
     form.show();

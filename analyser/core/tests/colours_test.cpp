@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "analyser/core/tests/settings_file_test_support.h"
+#include "platform/settings/ini_file.h"
 
 namespace analyser {
 namespace {
@@ -17,6 +18,15 @@ TEST_F(ColoursTest, NoFileGivesTheBuiltInColoursOnEveryTarget) {
         for (int target = 0; target < ColorTargetCount; ++target)
             EXPECT_EQ(vars->Colors[item][target], expected[item]) << item << "/" << target;
     EXPECT_TRUE(fileNames().empty()) << "reading never creates the file";
+
+    // The colour window's first OK then writes the defaults, every key in decimal.
+    ASSERT_TRUE(saveColours(*vars));
+    const platform::IniFile written(pathOf(kColoursFileName));
+    for (int target = 0; target < ColorTargetCount; ++target) {
+        EXPECT_EQ(written.keyNames(kColourSections[target]).size(), std::size_t(ColorItemCount));
+        for (int item = 0; item < ColorItemCount; ++item)
+            EXPECT_EQ(written.readString(kColourSections[target], kColourKeys[item], "?"), std::to_string(expected[item]));
+    }
 }
 
 TEST_F(ColoursTest, HandWrittenValuesOverrideOnlyTheirEntry) {

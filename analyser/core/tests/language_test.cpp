@@ -11,8 +11,10 @@
 namespace analyser {
 namespace {
 
-const std::filesystem::path kShippedEnglish =
-    std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "lng" / "English.lng";
+const std::filesystem::path kShippedFolder =
+    std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "lng";
+const std::filesystem::path kShippedEnglish = kShippedFolder / "English.lng";
+const std::filesystem::path kShippedFrench = kShippedFolder / "Francais.lng";
 
 class LanguageTest : public testing::DataFileTest {
 protected:
@@ -136,12 +138,118 @@ TEST_F(LanguageTest, SuffixIsAppendedBeforeTheCut) {
     EXPECT_EQ(vars->LangText[11].str(), std::string(250, 'v') + " (*.d");
 }
 
-TEST_F(LanguageTest, AnsiBytesBecomeUtf8) {
-    writeFile("Lng/Francais.lng", "[Main]\nFile=Fichier \xe9t\xe9 \x80\n[Common]\nCancel=D\xc3\xa9j\xc3\xa0\n");
+TEST_F(LanguageTest, ShippedFrenchFileGivesExactlyTheBuiltInTexts) {
+    ASSERT_TRUE(std::filesystem::exists(kShippedFrench)) << kShippedFrench;
+    vars->LanguageFile = "Gone.lng";
+    const auto builtIn = LoadLanguage(*vars);
+    std::vector<std::string> builtInSlots(vars->LangText, vars->LangText + kLangSlots);
+    messages.clear();
+
+    std::filesystem::create_directories(dir / "Lng");
+    std::filesystem::copy_file(kShippedFrench, dir / "Lng" / "Francais.lng");
     vars->LanguageFile = "Francais.lng";
-    auto captions = load();
-    EXPECT_EQ(captions["MFichier"], "Fichier \xc3\xa9t\xc3\xa9 \xe2\x82\xac");
-    EXPECT_EQ(vars->LangText[1], "D\xc3\xa9j\xc3\xa0") << "UTF-8 is kept as it is";
+    const auto fromFile = LoadLanguage(*vars);
+    EXPECT_TRUE(messages.empty());
+    ASSERT_EQ(fromFile.size(), builtIn.size());
+    for (std::size_t i = 0; i < builtIn.size(); ++i) {
+        EXPECT_EQ(fromFile[i].control, builtIn[i].control);
+        EXPECT_EQ(fromFile[i].text, builtIn[i].text) << builtIn[i].control;
+    }
+    for (int slot = 0; slot < kLangSlots; ++slot) EXPECT_EQ(vars->LangText[slot].str(), builtInSlots[slot]) << slot;
+
+    // Every key is there but the one shared by three different built-in texts.
+    const platform::IniFile shipped(kShippedFrench.string());
+    for (const auto& r : kLangCaptions) EXPECT_TRUE(shipped.hasKey(r.section, r.key)) << r.key;
+    for (const auto& r : kLangSlotTable)
+        EXPECT_EQ(shipped.hasKey(r.section, r.key), std::string(r.key) != "Click12") << r.section << "/" << r.key;
+}
+
+// Values are taken as UTF-8 only when they are strictly valid; anything else is a
+// Windows-1252 text, converted byte by byte.
+TEST_F(LanguageTest, ValuesThatAreNotStrictUtf8AreReadAsWindows1252) {
+    struct Case {
+        const char* name;
+        std::string value;
+        std::string shown;
+    } cases[] = {
+        {"Latin-1 letters and the euro sign", "\xe9t\xe9 \x80", "\xc3\xa9t\xc3\xa9 \xe2\x82\xac"},
+        {"two-byte UTF-8", "D\xc3\xa9j\xc3\xa0", "D\xc3\xa9j\xc3\xa0"},
+        {"four-byte UTF-8", "\xf0\x9f\x93\xa1", "\xf0\x9f\x93\xa1"},
+        {"overlong two-byte slash", "\xc0\xaf", "\xc3\x80\xc2\xaf"},
+        {"overlong three-byte slash", "\xe0\x80\xaf", "\xc3\xa0\xe2\x82\xac\xc2\xaf"},
+        {"overlong four-byte", "\xf0\x8f\xbf\xbf", "\xc3\xb0\xef\xbf\xbd\xc2\xbf\xc2\xbf"},
+        {"surrogate", "\xed\xa0\x80", "\xc3\xad\xc2\xa0\xe2\x82\xac"},
+        {"above U+10FFFF", "\xf4\x90\x80\x80", "\xc3\xb4\xef\xbf\xbd\xe2\x82\xac\xe2\x82\xac"},
+        {"lead byte F5", "\xf5\x80\x80\x80", "\xc3\xb5\xe2\x82\xac\xe2\x82\xac\xe2\x82\xac"},
+        {"sequence cut inside the value", "a\xc3", "a\xc3\x83"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile("Lng/Test.lng", "[Main]\nFile=" + c.value + "\n");
+        vars->LanguageFile = "Test.lng";
+        EXPECT_EQ(load()["MFichier"], c.shown);
+    }
+    EXPECT_TRUE(messages.empty());
+}
+
+// The reader keeps the first 2047 bytes of a value; a UTF-8 text cut there inside a letter
+// loses that letter, not its whole encoding.
+TEST_F(LanguageTest, Utf8ValueCutAtTheLengthLimitStaysUtf8) {
+    std::string accents;
+    for (int i = 0; i < 1500; ++i) accents += "\xc3\xa9";
+    writeFile("Lng/Long.lng", "[Main]\nFile=" + accents + "\n");
+    vars->LanguageFile = "Long.lng";
+    EXPECT_EQ(load()["MFichier"], accents.substr(0, 2046));
+}
+
+TEST_F(LanguageTest, WorkingFolderFirstThenTheProgramsFolder) {
+    const std::filesystem::path program = dir / "program";
+    writeFile("program/LNG/English.lng", "[Main]\nFile=installed English\n");
+    writeFile("program/LNG/Deutsch.lng", "[Main]\nFile=installiert\n");
+    vars->ProgramDir = program.string() + "/";
+
+    struct Step {
+        const char* workingFile;   // written into the working folder's Lng before the load
+        const char* language;
+        const char* shown;
+    } steps[] = {
+        {nullptr, "English.lng", "installed English"},   // no Lng in the working folder
+        {"lng/Italiano.lng", "ENGLISH.LNG", "installed English"},   // its Lng lacks the file
+        {"lng/english.lng", "English.lng", "own English"},          // its own copy wins
+        {nullptr, "Deutsch.lng", "installiert"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.language);
+        if (step.workingFile) writeFile(step.workingFile, "[Main]\nFile=own English\n");
+        vars->LanguageFile = step.language;
+        EXPECT_EQ(load()["MFichier"], step.shown);
+    }
+    EXPECT_TRUE(messages.empty());
+
+    vars->LanguageFile = "../program/Lng/Deutsch.lng";
+    EXPECT_EQ(load()["MFichier"], "Fichier");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, "Language File Not Found !");
+}
+
+TEST_F(LanguageTest, LanguageWindowListsBothFoldersOnceEachSorted) {
+    EXPECT_TRUE(languageFolders(*vars).empty());
+    EXPECT_TRUE(languageFileNames(*vars).empty());
+
+    writeFile("Lng/italiano.lng", "");
+    writeFile("Lng/Notes.txt", "");
+    writeFile("Lng/.lng", "");
+    writeFile("program/Lng/Italiano.lng", "");
+    writeFile("program/Lng/English.LNG", "");
+    writeFile("program/Lng/Zulu.lng", "");
+    std::filesystem::create_directories(dir / "program" / "Lng" / "Folder.lng");
+    vars->ProgramDir = (dir / "program").string();
+    EXPECT_EQ(languageFolders(*vars).size(), 2u);
+    EXPECT_EQ(languageFileNames(*vars), (std::vector<std::string>{"English.LNG", "italiano.lng", "Zulu.lng"}));
+
+    // The program started in its own folder: that folder counts once.
+    vars->ProgramDir = vars->AppDir;
+    EXPECT_EQ(languageFolders(*vars).size(), 1u);
 }
 
 TEST_F(LanguageTest, NamesThatLeaveTheLanguageFolderAreRefused) {

@@ -82,14 +82,66 @@ TEST_F(SettingsFileTest, Vna1VariantOverridesTheLimits) {
 TEST_F(SettingsFileTest, SwitchesReactOnlyToTheirExactTexts) {
     writeFile("Divo_dizuVOZ.ini",
               "[Configure]\nCompensate firmware Step Bug=no\nEnable Frequency Extender Menu=2\nOrvane=oui\n"
-              "[Trace]\nVertical=yes\n50ohms=2\n");
-    const StartupSettings s = readStartupSettings(*vars);
+              "VNA1=yes\n"
+              "[Trace]\nVertical=yes\n50ohms=2\nStart M1=01\n");
+    StartupSettings s = readStartupSettings(*vars);
     EXPECT_TRUE(s.compensateStepBug);
     EXPECT_FALSE(s.enableFreqExtChecked);
     EXPECT_TRUE(s.extenderMenuVisible);
     EXPECT_FALSE(s.phaseMenuVisible);
+    EXPECT_FALSE(vars->Vna1Mode) << "not an integer: the default";
     EXPECT_FALSE(s.traceVertical);
     EXPECT_FALSE(s.trace50ohms);
+    EXPECT_FALSE(s.startM1);
+
+    // Blanks around a value are no part of it; "VNA1" is a boolean, any other integer is true.
+    writeFile("Divo_dizuVOZ.ini",
+              "[Configure]\nCompensate firmware Step Bug= 0 \nEnable Frequency Extender Menu=0\nOrvane= OUI\n"
+              "VNA1=2\n[Trace]\nVertical=\n");
+    s = readStartupSettings(*vars);
+    EXPECT_FALSE(s.compensateStepBug);
+    EXPECT_FALSE(s.extenderMenuVisible);
+    EXPECT_TRUE(s.phaseMenuVisible);
+    EXPECT_TRUE(vars->Vna1Mode);
+    EXPECT_FALSE(s.traceVertical) << "an empty value is not \"1\"";
+}
+
+TEST_F(SettingsFileTest, EmptyLanguageNameTakesTheDefault) {
+    writeFile("Divo_dizuVOZ.ini", "[Configure]\nLanguage=\n");
+    readStartupSettings(*vars);
+    EXPECT_EQ(vars->LanguageFile, "English.lng");
+}
+
+TEST_F(SettingsFileTest, WindowPositionStaysOnAScreen) {
+    const std::vector<ScreenArea> twoScreens = {{0, 0, 1920, 1080}, {1920, 0, 1280, 1024}};
+    const std::vector<ScreenArea> rightPrimary = {{1280, 0, 1024, 768}, {0, 0, 1280, 1024}};
+    struct Case {
+        const char* name;
+        int left, top;
+        std::vector<ScreenArea> screens;
+        int expectedLeft, expectedTop;
+    } cases[] = {
+        {"stored position on the primary screen", 120, 40, twoScreens, 120, 40},
+        {"stored position on the second screen", 2500, 300, twoScreens, 2500, 300},
+        {"negative left centres only the left", -1, 40, twoScreens, 560, 40},
+        {"both centred, halves to even", -1, -1, {{0, 0, 1025, 771}}, 112, 100},
+        {"centred on a primary right of the other screen", -1, -1, rightPrimary, 1392, 99},
+        {"monitor since removed", 2500, 300, {{0, 0, 1920, 1080}}, 560, 255},
+        {"far below every screen", 100, 5000, twoScreens, 560, 255},
+        {"title strip above the screen", 100, -1000000, twoScreens, 100, 255},
+        {"a piece wide enough to grab", 100, 100, {{800, 0, 1024, 768}}, 100, 100},
+        {"too little to grab", 1890, 100, {{0, 0, 1920, 1080}}, 560, 255},
+        {"no screen known", -1, 30, {}, 0, 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartupSettings s;
+        s.formLeft = c.left;
+        s.formTop = c.top;
+        const WindowPosition p = mainWindowPosition(s, 800, 570, c.screens);
+        EXPECT_EQ(p.left, c.expectedLeft);
+        EXPECT_EQ(p.top, c.expectedTop);
+    }
 }
 
 TEST_F(SettingsFileTest, ValuesThatWouldMisleadTakeTheirDefaults) {
@@ -112,6 +164,11 @@ TEST_F(SettingsFileTest, ValuesThatWouldMisleadTakeTheirDefaults) {
         {"DDS Hz=99999999999", 0, 10.737523, 180000000},
         {"DDS Hz=fast", 0, 10.737523, 180000000},
         {"DDS Hz=200000000", 0, 10.737523, 200000000},
+        {"DDS Hz=399000000", 0, 10.737523, 399000000},
+        {"DDS Hz=400000000", 0, 10.737523, 180000000},   // past the 400 MHz DDS clock
+        {"DDS Hz=100000", 0, 10.737523, 180000000},      // not above FMinHz
+        {"Coeficient DDS=99999999999999999", 0, 10.737523, 180000000},
+        {"Coeficient DDS=85899345900", 0, 85.8993459, 49999999},   // a 50 MHz clock caps the default
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -184,7 +241,8 @@ TEST_F(SettingsFileTest, CloseWritesItsKeysInOrderAndReadsBack) {
 }
 
 TEST_F(SettingsFileTest, WritesGoToTheFileFoundWithoutRegardToCase) {
-    writeFile("DIVO_DIZUVOZ.INI", "[Configure]\nComPort=2\nMy own key=kept\n[Elsewhere]\nx=1\n");
+    writeFile("DIVO_DIZUVOZ.INI",
+              "[Configure]\nComPort=2\nMy own key=kept\n[Elsewhere]\nx=1\n[Serial Devices]\nCOM2=/dev/ttyUSB0\n");
     vars->ComNumber = 9;
     ASSERT_TRUE(writeComPortSetting(*vars));
     vars->LanguageFile = "Italiano.lng";
@@ -194,6 +252,7 @@ TEST_F(SettingsFileTest, WritesGoToTheFileFoundWithoutRegardToCase) {
     const std::string text = readFile("DIVO_DIZUVOZ.INI");
     EXPECT_NE(text.find("My own key=kept"), std::string::npos);
     EXPECT_NE(text.find("[Elsewhere]\nx=1"), std::string::npos);
+    EXPECT_EQ(readComMap(*vars), (platform::ComMap{{2, "/dev/ttyUSB0"}}));
     readStartupSettings(*vars);
     EXPECT_EQ(vars->ComNumber, 9);
     EXPECT_EQ(vars->LanguageFile, "Italiano.lng");
