@@ -42,7 +42,7 @@ public:
     QRgb col(ColorItem item) const { return m_info.colour(item); }
 
     void setUp() {
-        m_canvas.setFontCellHeight(6);
+        m_canvas.setSmallTextFont();
         m_canvas.setBrush(col(ColorBottom));
         m_canvas.setPen(col(ColorFrame));
         m_canvas.setPenWidth(1);
@@ -57,7 +57,6 @@ public:
 
     void rlScale() {
         if (!m_c.TraceRL) return;
-        m_canvas.setFontPoints(6);
         m_canvas.setFontColour(col(ColorRL));
         m_canvas.textOut(2, 2, text(m_v.TransmissionMode ? "T.L" : "R.L"));
         m_canvas.textOut(4, 18, intText(0 + (long double)m_v.RLOffset) + QStringLiteral("dB"));
@@ -301,7 +300,8 @@ GraphGeometry GraphGeometryFor(const Variables& vars) {
             vars.GraphHeight - 40};
 }
 
-QImage DrawGraph(Variables& vars, const GraphControls& controls, GraphPassSteps* steps) {
+QImage DrawGraph(Variables& vars, const GraphControls& controls, GraphPassSteps* steps,
+                 GraphReadouts* readouts) {
     const GraphGeometry geometry = GraphGeometryFor(vars);
     const int width = std::max(geometry.BitmapWidth, 0);
     const int height = std::max(geometry.BitmapHeight, 0);
@@ -320,6 +320,10 @@ QImage DrawGraph(Variables& vars, const GraphControls& controls, GraphPassSteps*
         if (geometry.Target == RenderTarget::Printer && steps) steps->printPreparation(vars);
         GraphCanvas canvas(image);
         Pass pass(vars, controls, geometry, canvas);
+        GraphReadouts unused;
+        GraphReadouts& texts = readouts ? *readouts : unused;
+        texts = {};
+        CalculatorLabelStep(vars, controls, texts);
         if (steps) steps->beforeDrawing(pass.info());
         vars.PointsPerPixel = (double(vars.Samples) + 1) / (geometry.AxisRight - 47);
         pass.setUp();
@@ -331,6 +335,7 @@ QImage DrawGraph(Variables& vars, const GraphControls& controls, GraphPassSteps*
         pass.quarterLines();
         pass.frequencyLines();
         pass.curves();
+        ReadoutStepsAfterCurves(pass.info(), texts);
         if (steps) steps->afterCurves(pass.info());
         pass.frameAndStrips();
         pass.frequencyScale();

@@ -8,6 +8,7 @@
 
 #include "analyser/core/variables.h"
 #include "analyser/render/graph_canvas.h"
+#include "analyser/render/graph_readouts.h"
 
 namespace analyser {
 
@@ -38,6 +39,13 @@ struct GraphControls {
     bool Echelle30 = true;           // R.L. scale labels for 30 dB; Echelle60 otherwise
     bool MTracer50ohms = false;
     bool MTracerFrequences = true;
+    bool TraceM1 = false;            // marker lines and their read-out rows
+    bool TraceM2 = false;
+    bool TraceMini = false;          // SWR minimum line and row
+    bool GrosSWR = false;            // big read-outs painted on the graph
+    bool GrosM1 = false;
+    bool GrosM2 = false;
+    bool MainWindowActive = false;   // the calculator's M1 label follows only then
 };
 
 // What one pass hands to the steps that run inside it.
@@ -65,13 +73,16 @@ public:
     virtual void afterCurves(GraphPass&) {}
 };
 
-// Draws one pass and returns its bitmap: Format_RGB32 whose every pixel is a colour of the
+// Draws one pass, with its marker lines, SWR minimum, memo line and big read-outs on the
+// screen target, and returns its bitmap: Format_RGB32 whose every pixel is a colour of the
 // halftone palette (platform::image::toHalftoneIndexed8 gives the exact 8-bit copy).
 // Screen target: GraphWidth x GraphHeight; image file 1024 x 768; printer 1170 x 826.
-// Writes PointsPerPixel. Showing, saving or printing the bitmap, and clearing the flag
-// that chose the target, are the caller's. A screen smaller than 148 x 41 pixels has no
+// Writes PointsPerPixel, and SwrMinIndex on a screen pass that shows the minimum; the
+// read-out texts go to `readouts` when given. Showing, saving or printing the bitmap, and
+// clearing the flag that chose the target, are the caller's. A screen smaller than 148 x 41 pixels has no
 // room for the scales: the bitmap is then only filled with the Bottom colour (empty for a
-// size of 0) and PointsPerPixel and the steps are left alone.
-QImage DrawGraph(Variables& vars, const GraphControls& controls, GraphPassSteps* steps = nullptr);
+// size of 0) and PointsPerPixel, the read-outs and the steps are left alone.
+QImage DrawGraph(Variables& vars, const GraphControls& controls, GraphPassSteps* steps = nullptr,
+                 GraphReadouts* readouts = nullptr);
 
 }  // namespace analyser

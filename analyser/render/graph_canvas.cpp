@@ -53,7 +53,7 @@ GraphCanvas::GraphCanvas(QImage& image)
                              false);
     m_painter.setBackgroundMode(Qt::OpaqueMode);
     m_painter.setBackground(QColor(m_brush));
-    setFontCellHeight(6);
+    setSmallTextFont();
     applyPen();
 }
 
@@ -85,7 +85,7 @@ void GraphCanvas::setFontColour(QRgb colour) { m_fontColour = colour; }
 
 void GraphCanvas::setFontCellHeight(int pixels) { setFontPixelSize(pixelSizeForCell(pixels)); }
 
-void GraphCanvas::setFontPoints(int points) { setFontPixelSize((points * 96 + 36) / 72); }
+void GraphCanvas::setSmallTextFont() { setFontPixelSize(kSmallTextPixelSize); }
 
 void GraphCanvas::setFontPixelSize(int pixelSize) {
     if (m_metrics && m_font.pixelSize() == pixelSize) return;
@@ -189,9 +189,13 @@ void GraphCanvas::thinLine(QPoint from, QPoint to) {
     }
 }
 
+QSize GraphCanvas::textCell(const QString& text) const {
+    return {m_metrics->horizontalAdvance(text), m_metrics->height()};
+}
+
 void GraphCanvas::textOut(int x, int y, const QString& text) {
     if (text.isEmpty()) return;
-    const QRect cell(x, y, m_metrics->horizontalAdvance(text), m_metrics->height());
+    const QRect cell(QPoint(x, y), textCell(text));
     m_painter.fillRect(cell, QColor(m_brush));
     const QPen saved = m_painter.pen();
     m_painter.setPen(QColor(m_fontColour));

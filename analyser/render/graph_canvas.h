@@ -17,6 +17,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPoint>
+#include <QSize>
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -42,8 +43,12 @@ public:
     void setFontColour(QRgb colour);
     // Font whose cell (ascent + descent) is at most `pixels` high.
     void setFontCellHeight(int pixels);
-    // Font of `points` points at 96 dots per inch.
-    void setFontPoints(int points);
+    // The one font of every small text of the graph (scales, legend, labels): the graph
+    // was laid out for 6-pixel and 6-point requests, which the old system met with its
+    // smallest legible screen font. Capitals about 7 pixels high; the widest legend
+    // entries still end before the next one starts.
+    void setSmallTextFont();
+    static constexpr int kSmallTextPixelSize = 10;
 
     void rectangle(int x1, int y1, int x2, int y2);
     void moveTo(int x, int y);
@@ -52,6 +57,8 @@ public:
     // Points must lie within +-32767 (the caller pins far-off values).
     void polyline(const QPoint* points, int count);
     void textOut(int x, int y, const QString& text);
+    // Width and height of the cell textOut fills for `text` in the current font.
+    QSize textCell(const QString& text) const;
 
     QRgb pen() const { return m_pen; }
     QRgb brush() const { return m_brush; }

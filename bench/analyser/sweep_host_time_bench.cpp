@@ -1,4 +1,5 @@
-// Host time of one sweep at 1002 points (ComputeMeasures + DrawGraph), reported as a
+// Host time of one sweep at 1002 points (ComputeMeasures + DrawGraph with every read-out:
+// both markers, the SWR minimum with its big read-out, the memo line), reported as a
 // percentage of the time the same sweep spends on the wire at 115200 bit/s:
 // command bytes plus 4 x 1002 reply bytes, 10 bits per byte (8N1). Goal: below 1 %.
 #include <benchmark/benchmark.h>
@@ -61,15 +62,23 @@ void sweepHostTime(benchmark::State& state, int windowWidth, int windowHeight, b
     GraphControls controls;
     controls.TraceZ = controls.TracePhase = controls.TraceRs = controls.TraceXS = true;
     controls.MTracer50ohms = true;
+    controls.TraceM1 = controls.TraceM2 = controls.TraceMini = controls.GrosSWR = true;
+    controls.MainWindowActive = true;
+    v->M1Index = 300;
+    v->M2Index = 700;
+    v->MemoOn = true;
+    v->MemoRatio = 3;
     ComputeMeasures(*v);
+    GraphReadouts readouts;
 
     double seconds = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         if (work != Work::DrawOnly) ComputeMeasures(*v);
         if (work != Work::ComputeOnly) {
-            QImage image = DrawGraph(*v, controls);
+            QImage image = DrawGraph(*v, controls, nullptr, &readouts);
             benchmark::DoNotOptimize(image.constBits());
+            benchmark::DoNotOptimize(readouts.Boxes.data());
         }
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }

@@ -9,32 +9,16 @@
 #include <vector>
 
 #include "analyser/render/graph_scale.h"
+#include "graph_test_colours.h"
 #include "gui_app.h"
 #include "platform/image/halftone_palette.h"
 #include "platform/text/rounding.h"
 
 using namespace analyser;
+using namespace analyser::testing;
 
 namespace {
 
-// Twelve distinct palette colours (0x00BBGGRR), so every pixel names its item.
-constexpr uint32_t kTestColours[ColorItemCount] = {
-    0x0000FF,  // Swr red
-    0x008000,  // Z green
-    0xFF0000,  // RL blue
-    0xFF00FF,  // Phase fuchsia
-    0x808080,  // Rs grey
-    0x808000,  // Xs teal
-    0xFFFFFF,  // Bottom white
-    0x000000,  // Frame black
-    0x00FFFF,  // Ohms yellow
-    0x000080,  // M1 maroon
-    0x800080,  // M2 purple
-    0x00FF00,  // Swr Mini lime
-};
-
-QRgb rgb(uint32_t windows) { return qRgb(windows & 0xFF, (windows >> 8) & 0xFF, (windows >> 16) & 0xFF); }
-QRgb rgbOf(ColorItem item) { return rgb(kTestColours[item]); }
 
 // Each curve moves inside its own band of rows (plot of 800 x 570 window: G = 350),
 // so no curve crosses another and every vertex keeps its colour.
@@ -42,8 +26,7 @@ double wave(int i, double mid, double amplitude) { return mid + amplitude * std:
 
 std::unique_ptr<Variables> knownData(bool halfRange) {
     auto v = std::make_unique<Variables>();
-    for (int item = 0; item < ColorItemCount; ++item)
-        for (int t = 0; t < ColorTargetCount; ++t) v->Colors[item][t] = kTestColours[item];
+    useTestColours(*v);
     v->GraphWidth = 800 - 130;
     v->GraphHeight = 570 - 180;
     v->Samples = 500;
@@ -94,13 +77,6 @@ const CurveRow kCurveRows[] = {
 
 int pointX(int i, int samples, int H) {
     return int(platform::roundHalfEven((long double)i * (H - 47) / samples)) + 46;
-}
-
-int countInRect(const QImage& img, QRect r, QRgb colour) {
-    int n = 0;
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x) n += img.pixel(x, y) == colour;
-    return n;
 }
 
 class DrawGraphTest : public ::testing::Test {
