@@ -226,7 +226,11 @@ void TFormVna::applyCaptions() {
             menu->setTitle(text);
         } else if (auto* w = findChild<QWidget*>(name)) {
             if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setText(text);
-            else if (auto* l = qobject_cast<QLabel*>(w)) l->setText(text);
+            else if (auto* l = qobject_cast<QLabel*>(w)) {
+                // A language file is outside input: its texts never render as rich text.
+                l->setTextFormat(Qt::PlainText);
+                l->setText(text);
+            }
             else if (auto* g = qobject_cast<QGroupBox*>(w)) g->setTitle(text);
         } else if (auto* a = findChild<QAction*>(name)) {
             a->setText(text);

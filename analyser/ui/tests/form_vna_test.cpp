@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "analyser/ui/led.h"
 #include "window_harness.h"
 
@@ -141,7 +143,7 @@ TEST(FormVnaStartup, LanguageFileCaptionsTheControls) {
     WindowHarness h;
     QDir(h.workDir.path()).mkdir("Lng");
     h.writeFile("Lng/Test.lng", "[Main]\r\n1 Sweep=One sweep\r\nFrequency=Freq\r\nx Sweep=Loop\r\n"
-                                "Antenna=Aerial\r\n");
+                                "Antenna=Aerial\r\nRead=<b>Reading</b>\r\n");
     h.writeFile("Divo_dizuVOZ.ini", "[Configure]\r\nLanguage=Test.lng\r\n");
     TFormVna& f = h.start();
     EXPECT_FALSE(h.saw("Language File Not Found !"));
@@ -150,6 +152,9 @@ TEST(FormVnaStartup, LanguageFileCaptionsTheControls) {
     EXPECT_EQ(f.findChild<QGroupBox*>("GroupBoxC")->title(), " Freq : ");
     EXPECT_EQ(h.vars->ModeName, "Aerial");
     EXPECT_EQ(f.LabelMode->text(), "Aerial");
+    const auto* reading = f.findChild<QLabel*>("LabelLecture");
+    EXPECT_EQ(reading->text(), "<b>Reading</b>");
+    EXPECT_EQ(reading->textFormat(), Qt::PlainText) << "file texts are never rich text";
 }
 
 // A settings "file" that cannot be read: defaults at start, and closing reports that it
@@ -161,7 +166,10 @@ TEST(FormVnaStartup, UnreadableSettingsFileIsReportedAtCloseAndKept) {
     EXPECT_EQ(h.vars->ComNumber, 0);
     f.close();
     const std::string path = h.vars->AppDir + "Divo_dizuVOZ.ini";
-    EXPECT_TRUE(h.saw("Impossible d'\xC3\xA9" "crire dans " + path)) << ::testing::PrintToString(h.texts());
+    const std::vector<std::string> texts = h.texts();
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "Impossible d'\xC3\xA9" "crire dans " + path), 1)
+        << ::testing::PrintToString(texts);
+    EXPECT_FALSE(f.isVisible()) << "the window closes all the same";
     EXPECT_TRUE(QFileInfo(h.file("Divo_dizuVOZ.ini")).isDir());
 }
 
