@@ -30,15 +30,31 @@ void setDefaultColours(Variables& v) {
         for (int target = 0; target < ColorTargetCount; ++target) v.Colors[item][target] = kDefaultColours[item];
 }
 
+namespace {
+
+bool isHexadecimal(const std::string& text) {
+    const std::size_t at = (!text.empty() && (text[0] == '+' || text[0] == '-')) ? 1 : 0;
+    return text.compare(at, 1, "$") == 0 || text.compare(at, 2, "0x") == 0 || text.compare(at, 2, "0X") == 0;
+}
+
+// The file's values are signed 32-bit decimals; hexadecimal may also spell the upper half
+// as 80000000..FFFFFFFF, the same colours as the negative decimals.
+bool inColourRange(long long value, bool hexadecimal) {
+    const long long highest = hexadecimal ? std::numeric_limits<uint32_t>::max() : std::numeric_limits<int32_t>::max();
+    return value >= std::numeric_limits<int32_t>::min() && value <= highest;
+}
+
+}  // namespace
+
 void loadColours(Variables& v) {
     const platform::IniFile ini(resolveFileNoCase(v.AppDir, kColoursFileName));
     for (int target = 0; target < ColorTargetCount; ++target) {
         for (int item = 0; item < ColorItemCount; ++item) {
+            const char* section = kColourSections[target];
+            const char* key = kColourKeys[item];
             const long long fallback = static_cast<int32_t>(kDefaultColours[item]);
-            long long value = ini.readInteger(kColourSections[target], kColourKeys[item], fallback);
-            // The file holds signed 32-bit values; hexadecimal up to FFFFFFFF is the same value.
-            if (value > std::numeric_limits<uint32_t>::max() || value < std::numeric_limits<int32_t>::min())
-                value = fallback;
+            long long value = ini.readInteger(section, key, fallback);
+            if (!inColourRange(value, isHexadecimal(ini.readString(section, key, "")))) value = fallback;
             v.Colors[item][target] = static_cast<uint32_t>(value);
         }
     }

@@ -5,8 +5,9 @@
 // File: sections "Color SCR", "Color BMP", "Color PRN" (targets 0, 1, 2), each with the
 // keys "Swr", "Z", "RL", "Phase", "Rs", "Xs", "Bottom", "Frame", "Ohms", "M1", "M2",
 // "Swr Mini" (items 0..11), values signed 32-bit decimal integers. The reader also takes
-// "0x"/"$" hexadecimal; a missing file, section or key, or a value that is not a 32-bit
-// integer, gives the item's default, silently.
+// "0x"/"$" hexadecimal up to FFFFFFFF; a missing file, section or key, or a value that is
+// not such an integer (a word, a decimal past the signed 32-bit range), gives the item's
+// default, silently.
 #include <cstdint>
 
 #include "analyser/core/variables.h"

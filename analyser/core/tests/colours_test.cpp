@@ -38,6 +38,10 @@ TEST_F(ColoursTest, HandWrittenValuesOverrideOnlyTheirEntry) {
               "Z=green\n"
               "Rs=\n"
               "Xs=99999999999\n"
+              "M1=4294967295\n"
+              "M2=-$10\n"
+              "Phase=0XFFFFFFFF\n"
+              "Bottom=0x100000000\n"
               "[Color SCR]\n"
               "Bottom=-1\n"
               "[Color Elsewhere]\n"
@@ -49,6 +53,10 @@ TEST_F(ColoursTest, HandWrittenValuesOverrideOnlyTheirEntry) {
     EXPECT_EQ(vars->Colors[ColorZ][TargetPrinter], kDefaultColours[ColorZ]);
     EXPECT_EQ(vars->Colors[ColorRs][TargetPrinter], kDefaultColours[ColorRs]);
     EXPECT_EQ(vars->Colors[ColorXs][TargetPrinter], kDefaultColours[ColorXs]);
+    EXPECT_EQ(vars->Colors[ColorM1][TargetPrinter], kDefaultColours[ColorM1]) << "decimal past the signed range";
+    EXPECT_EQ(vars->Colors[ColorM2][TargetPrinter], 0xFFFFFFF0u);
+    EXPECT_EQ(vars->Colors[ColorPhase][TargetPrinter], 0xFFFFFFFFu);
+    EXPECT_EQ(vars->Colors[ColorBottom][TargetPrinter], kDefaultColours[ColorBottom]);
     EXPECT_EQ(vars->Colors[ColorBottom][TargetScreen], 0xFFFFFFFFu);
     EXPECT_EQ(vars->Colors[ColorFrame][TargetScreen], 0u);
     EXPECT_EQ(vars->Colors[ColorFrame][TargetImage], 0u);
