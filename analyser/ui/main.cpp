@@ -1,11 +1,10 @@
 // Divo_dizuVOZ: the dizuVOZ analyser. Starts in the working folder, which holds its
 // settings, colour, band and calibration files and the language folder Lng.
 #include <QApplication>
-#include <memory>
 
-#include "analyser/core/variables.h"
-#include "form_vna.h"
-#include "message_box.h"
+#include "analyser/ui/analyser_app.h"
+#include "analyser/ui/main_window/form_vna.h"
+#include "analyser/ui/message_box.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -14,12 +13,11 @@ int main(int argc, char** argv) {
     QApplication::setApplicationDisplayName(QString());
     analyser::ui::installMessageBoxHandler();
 
-    // About 110 KB of fixed arrays: on the heap, alive for the whole run.
-    auto vars = std::make_unique<analyser::Variables>();
+    analyser::ui::AnalyserEnvironment env;
     // The language files shipped with the program lie in Lng beside it.
-    vars->ProgramDir = QCoreApplication::applicationDirPath().toStdString() + "/";
-    TFormVna form(*vars);
-    if (form.refusedAsSecondCopy()) return 0;
-    form.show();
+    env.programDir = QCoreApplication::applicationDirPath().toStdString() + "/";
+    analyser::ui::AnalyserApp analyser(env);
+    if (analyser.refusedAsSecondCopy()) return 0;
+    analyser.main().show();
     return app.exec();
 }

@@ -1,5 +1,5 @@
 #pragma once
-// A main window in a temporary working folder of its own, with every message captured.
+// The application in a temporary working folder of its own, with every message captured.
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -10,7 +10,8 @@
 
 #include "analyser/core/message_hook.h"
 #include "analyser/core/variables.h"
-#include "analyser/ui/form_vna.h"
+#include "analyser/ui/analyser_app.h"
+#include "analyser/ui/main_window/form_vna.h"
 
 namespace analyser::ui::test {
 
@@ -29,7 +30,7 @@ public:
             });
     }
     ~WindowHarness() {
-        form.reset();
+        app.reset();
         analyser::setMessageHandler(m_previous);
     }
 
@@ -48,19 +49,21 @@ public:
     }
 
     TFormVna& start(analyser::LinkClock* clock = nullptr) {
-        FormVnaEnvironment env;
+        AnalyserEnvironment env;
         env.appDir = dir();
         env.instanceLockPath = lockPath();
         env.clock = clock;
-        form = std::make_unique<TFormVna>(*vars, env);
-        return *form;
+        app = std::make_unique<AnalyserApp>(env);
+        vars = &app->vars();
+        return app->main();
     }
+    TFormVna& form() { return app->main(); }
 
     // Shows the window and waits until it is the active one (the keyboard's target).
     bool showActive() {
-        form->show();
-        form->activateWindow();
-        return QTest::qWaitForWindowActive(form.get());
+        form().show();
+        form().activateWindow();
+        return QTest::qWaitForWindowActive(&form());
     }
 
     bool saw(const std::string& text) const {
@@ -76,8 +79,8 @@ public:
 
     QTemporaryDir workDir;
     QTemporaryDir lockDir;
-    std::unique_ptr<analyser::Variables> vars = std::make_unique<analyser::Variables>();
-    std::unique_ptr<TFormVna> form;
+    std::unique_ptr<AnalyserApp> app;
+    analyser::Variables* vars = nullptr;   // the application's, once started
     std::vector<Captured> messages;
     analyser::MessageAnswer answer = analyser::MessageAnswer::Ok;
 

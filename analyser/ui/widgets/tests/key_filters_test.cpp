@@ -2,7 +2,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "analyser/ui/key_filters.h"
+#include "analyser/ui/widgets/key_filters.h"
 
 using namespace analyser::ui;
 

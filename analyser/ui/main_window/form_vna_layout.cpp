@@ -1,15 +1,11 @@
-// Controls and menu of the main window, placed as in the window description: the sweep
+// Controls of the main window, placed as in the window description: the sweep
 // buttons, lamp and inputs in the left column, the read-out rows above the graph, the
 // graph picture at (112, 100) and the eight-panel status bar at the bottom.
-#include <QAction>
-#include <QActionGroup>
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
@@ -17,9 +13,9 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "form_vna.h"
-#include "key_filters.h"
-#include "led.h"
+#include "analyser/ui/main_window/form_vna.h"
+#include "analyser/ui/widgets/key_filters.h"
+#include "analyser/ui/widgets/led.h"
 
 using analyser::ui::KeyFilter;
 using analyser::ui::KeyFilterHook;
@@ -58,14 +54,6 @@ QWidget* panel(QWidget* parent, const char* name, int x, int y, int w, int h) {
     return make<QWidget>(parent, name, x, y, w, h);
 }
 
-QAction* item(QMenu* menu, const char* name, const QString& caption,
-              const QKeySequence& shortcut = {}) {
-    auto* a = menu->addAction(caption);
-    a->setObjectName(name);
-    if (!shortcut.isEmpty()) a->setShortcut(shortcut);
-    return a;
-}
-
 }  // namespace
 
 void TFormVna::buildControls() {
@@ -79,7 +67,7 @@ void TFormVna::buildControls() {
     BpUneMesure->setText("1 Mesure");
     BpUneMesure->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
     BpUneMesure->setEnabled(false);
-    setLoopIdleLook(false);
+    setLoopIdleLook();
     BpMesureBoucle->setText("x Mesures");
 
     Led = new TLed(client);
@@ -300,124 +288,4 @@ void TFormVna::buildControls() {
     TimerBoucle = new QTimer(this);
     TimerBoucle->setObjectName("TimerBoucle");
     TimerBoucle->setInterval(1000);
-}
-
-void TFormVna::buildMenu() {
-    QMenuBar* bar = menuBar();
-    auto top = [&](const char* name, const QString& caption) {
-        QMenu* m = bar->addMenu(caption);
-        m->setObjectName(name);
-        m->menuAction()->setObjectName(QString(name) + "Item");
-        // Opening any top-level menu stops continuous sweeping.
-        connect(m, &QMenu::aboutToShow, this, &TFormVna::MFichierClick);
-        return m;
-    };
-
-    MFichier = top("MFichier", "Fichier");
-    MChargerVna = item(MFichier, "MChargerVna", "Charger Donnees Vna", QKeySequence("Ctrl+O"));
-    MSauverVna = item(MFichier, "MSauverVna", "Sauver Donnees Vna", QKeySequence("Ctrl+S"));
-    MSauverCSV = item(MFichier, "MSauverCSV", "Sauver .CSV  (Fplot)", QKeySequence("Ctrl+C"));
-    MSauverBmp = item(MFichier, "MSauverBmp", "Sauver en .BMP", QKeySequence("Ctrl+M"));
-    MSauverPNG = item(MFichier, "MSauverPNG", "Sauver en .PNG", QKeySequence("Ctrl+N"));
-    MImprimer = item(MFichier, "MImprimer", "Imprimer", QKeySequence("Ctrl+I"));
-    MFichier->addSeparator();
-    MQuitter = item(MFichier, "MQuitter", "Quitter", QKeySequence("Ctrl+Q"));
-    connect(MQuitter, &QAction::triggered, this, &TFormVna::MQuitterClick);
-
-    MMode = top("MMode", "Modes");
-    auto* modes = new QActionGroup(this);
-    modes->setExclusive(true);
-    MAntenne = item(MMode, "MAntenne", "Antenne", QKeySequence("Ctrl+A"));
-    MPerte = item(MMode, "MPerte", "Perte dans le cable", QKeySequence("Ctrl+P"));
-    MLongueur = item(MMode, "MLongueur", "Longueur de cable", QKeySequence("Ctrl+L"));
-    MTransmission = item(MMode, "MTransmission", "Transmission", QKeySequence("Ctrl+T"));
-    MGenerateur = item(MMode, "MGenerateur", "Generateur", QKeySequence("Ctrl+G"));
-    // The generator item sits among the modes but opens its own window: it never takes
-    // the check mark, so it stays out of the exclusive group.
-    for (QAction* a : {MAntenne, MPerte, MLongueur, MTransmission}) {
-        a->setCheckable(true);
-        modes->addAction(a);
-    }
-    MAntenne->setChecked(true);
-    connect(MAntenne, &QAction::triggered, this, &TFormVna::MAntenneClick);
-    connect(MPerte, &QAction::triggered, this, &TFormVna::MPerteClick);
-    connect(MLongueur, &QAction::triggered, this, &TFormVna::MLongueurClick);
-    connect(MTransmission, &QAction::triggered, this, &TFormVna::MTransmissionClick);
-
-    MBandespredefinis = top("MBandespredefinis", "Bandes predefinis");
-    N160a10m = item(MBandespredefinis, "N160a10m", "160 - 10 m", QKeySequence("Ctrl+D"));
-    N1a180mhz = item(MBandespredefinis, "N1a180mhz", "1 - 180 Mhz", QKeySequence("Ctrl+F"));
-
-    MModuleMultiplicateur = top("MModuleMultiplicateur", "Multiplicateur de frequence");
-    auto* mult = new QActionGroup(this);
-    MultiplicateurNon = item(MModuleMultiplicateur, "MultiplicateurNon", "Inactif");
-    Multiplicateurx4 = item(MModuleMultiplicateur, "Multiplicateurx4", "x 4");
-    Multiplicateurx8 = item(MModuleMultiplicateur, "Multiplicateurx8", "x 8");
-    Multiplicateurx16 = item(MModuleMultiplicateur, "Multiplicateurx16", "x 16");
-    for (QAction* a : {MultiplicateurNon, Multiplicateurx4, Multiplicateurx8, Multiplicateurx16}) {
-        a->setCheckable(true);
-        mult->addAction(a);
-    }
-    MultiplicateurNon->setChecked(true);
-
-    MParametres = top("MParametres", "Tracee optionnels");
-    MTracer50ohms = item(MParametres, "MTracer50ohms", "Tracer ligne \" 50 ohms \"");
-    MTracerFrequences = item(MParametres, "MTracerFrequences", "Tracer divisions verticales Frequences");
-    MPlacerMarqueur1 = item(MParametres, "MPlacerMarqueur1", "Placer Marqueur 1 au 1/3 de la frequence ");
-    M1m2BandeDef = item(MParametres, "M1m2BandeDef", "Positioning Marker by default : in Bands Predefined");
-    for (QAction* a : {MTracer50ohms, MTracerFrequences, MPlacerMarqueur1, M1m2BandeDef})
-        a->setCheckable(true);
-    // The handlers invert the check mark themselves, as the menu does not.
-    connect(MTracer50ohms, &QAction::triggered, this, [this] { MTracer50ohms->setChecked(!MTracer50ohms->isChecked()); MTracer50ohmsClick(); });
-    connect(MTracerFrequences, &QAction::triggered, this, [this] { MTracerFrequences->setChecked(!MTracerFrequences->isChecked()); MTracerFrequencesClick(); });
-    connect(MPlacerMarqueur1, &QAction::triggered, this, [this] { MPlacerMarqueur1->setChecked(!MPlacerMarqueur1->isChecked()); MPlacerMarqueur1Click(); });
-    connect(M1m2BandeDef, &QAction::triggered, this, [this] { M1m2BandeDef->setChecked(!M1m2BandeDef->isChecked()); M1m2BandeDefClick(); });
-
-    MPhase = bar->addMenu("Phase");
-    MPhase->setObjectName("MPhase");
-    MPhase->menuAction()->setObjectName("MPhaseItem");
-    MPhase->menuAction()->setVisible(false);
-    auto* phase = new QActionGroup(this);
-    N180 = item(MPhase, "N180", " 0  ..  180\u00B0");
-    N360 = item(MPhase, "N360", "- 180\u00B0 ... + 180\u00B0");
-    for (QAction* a : {N180, N360}) {
-        a->setCheckable(true);
-        phase->addAction(a);
-    }
-    N180->setChecked(true);
-    connect(N180, &QAction::triggered, this, &TFormVna::N180Click);
-    connect(N360, &QAction::triggered, this, &TFormVna::N360Click);
-
-    MConfigurations = top("MConfigurations", "Configurations");
-    MPortSerie = item(MConfigurations, "MPortSerie", "Port Serie");
-    MDizuVOZ = MConfigurations->addMenu("dizuVOZ :");
-    MDizuVOZ->setObjectName("MDizuVOZ");
-    MDizuVOZ->menuAction()->setObjectName("MDizuVOZItem");
-    MDizuVOZ->setEnabled(false);
-    MCalibrerDDS = item(MDizuVOZ, "MCalibrerDDS", "Calibrer le DDS");
-    MEtalonnageT1 = item(MDizuVOZ, "MEtalonnageT1", "EtalonnageTra");
-    MEtalonnageR1 = item(MDizuVOZ, "MEtalonnageR1", "EtalonnageRef");
-    Compenserlebugdufirmware = item(MDizuVOZ, "Compenserlebugdufirmware", "Compenser le bug du firmware");
-    Compenserlebugdufirmware->setCheckable(true);
-    Compenserlebugdufirmware->setChecked(true);
-    connect(Compenserlebugdufirmware, &QAction::triggered, this, [this] {
-        Compenserlebugdufirmware->setChecked(!Compenserlebugdufirmware->isChecked());
-        CompenserlebugdufirmwareClick();
-    });
-    VNA11 = item(MDizuVOZ, "VNA11", "VNA1 + Stand alone Graphic ");
-    VNA11->setCheckable(true);
-    MBandespredefinisS = item(MConfigurations, "MBandespredefinisS", "Bandes predefinis");
-    MCouleurs = item(MConfigurations, "MCouleurs", "Couleurs");
-    MLanguage = item(MConfigurations, "MLanguage", "Language");
-    EnableFreqExt = item(MConfigurations, "EnableFreqExt", "Enable Freq.Ext Menu");
-    EnableFreqExt->setCheckable(true);
-    connect(EnableFreqExt, &QAction::triggered, this, [this] {
-        EnableFreqExt->setChecked(!EnableFreqExt->isChecked());
-        EnableFreqExtClick();
-    });
-
-    // "A propos" is a command of the bar itself; it also stops continuous sweeping.
-    MApropos = bar->addAction("A propos");
-    MApropos->setObjectName("MApropos");
-    connect(MApropos, &QAction::triggered, this, &TFormVna::MFichierClick);
 }

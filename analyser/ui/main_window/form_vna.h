@@ -7,14 +7,18 @@
 #include <QPointer>
 #include <QString>
 #include <array>
-#include <functional>
+#include <map>
 #include <memory>
+#include <string>
 
 #include "analyser/core/instrument_port.h"
 #include "analyser/core/sweep_engine.h"
 #include "analyser/core/variables.h"
+#include "analyser/ui/analyser_context.h"
+#include "analyser/ui/main_window_actions.h"
 
 class QAction;
+class QActionGroup;
 class QCheckBox;
 class QEvent;
 class QKeyEvent;
@@ -32,33 +36,34 @@ class QWidget;
 class TLed;
 
 namespace analyser::ui {
-
 class FormVnaView;
-
-// What the window takes from its surroundings; tests replace each part.
-struct FormVnaEnvironment {
-    std::string appDir;                      // working folder; empty: the current directory
-    QString instanceLockPath;                // lock of the running copy; empty: per-user runtime folder
-    analyser::LinkClock* clock = nullptr;    // elapsed time and pauses; null: the system clock
-};
-
-// The lock file that marks a running copy: in the per-user runtime folder
-// (XDG_RUNTIME_DIR), never in the working folder.
-QString defaultInstanceLockPath();
-
+struct MenuRow;
 }  // namespace analyser::ui
 
-class TFormVna : public QMainWindow {
+class TFormVna : public QMainWindow, public analyser::ui::MainWindowActions {
     Q_OBJECT
 public:
-    TFormVna(analyser::Variables& vars, analyser::ui::FormVnaEnvironment env = {},
-             QWidget* parent = nullptr);
+    // Builds the controls and the menu; the application then runs FormVNACreate.
+    explicit TFormVna(const analyser::ui::AnalyserServices& services);
     ~TFormVna() override;
 
     // True when another copy runs: the message was shown and this copy must end at once.
     bool refusedAsSecondCopy() const { return m_secondCopy; }
 
     analyser::Variables& vars() { return V; }
+    // What the sweep engine shows in this window.
+    analyser::SweepView& sweepView();
+
+    // What a dialog may ask of this window.
+    QWidget* mainWindow() override { return this; }
+    void redrawGraph() override { DrawGraph(); }
+    void applyCaptions() override;
+    void refreshSwatches() override { applySwatches(); }
+    void rebuildBandMenu() override;
+    void setMarkers(int m1Index, int m2Index) override;
+    void startLoop() override;
+    void stopLoop() override;
+    void setMainEnabled(bool enabled) override { setEnabled(enabled); }
 
     // Handlers (names of the window description).
     void FormVNACreate();
@@ -81,6 +86,8 @@ public:
     void EditEchantillonsChange();
     void EditCalageRlChange();
 
+    // Menu handlers. A checkable item's check mark has been inverted by the menu (a
+    // click, a shortcut or trigger()) when its handler runs.
     void MFichierClick();
     void MQuitterClick();
     void MTracer50ohmsClick();
@@ -91,6 +98,50 @@ public:
     void N360Click();
     void CompenserlebugdufirmwareClick();
     void EnableFreqExtClick();
+
+    // Menu handlers whose windows and files are built in their own files
+    // (menu_launchers.cpp until then).
+    void MChargerVnaClick();
+    void MSauverVnaClick();
+    void MSauverCSVClick();
+    void MSauverBmpClick();
+    void MSauverPNGClick();
+    void MImprimerClick();
+    void MGenerateurClick();
+    void N160a10mClick();
+    void N1a180mhzClick();
+    void N160mClick();
+    void N80mClick();
+    void N60mClick();
+    void N40mClick();
+    void N30mClick();
+    void N20mClick();
+    void N17mClick();
+    void N15mClick();
+    void N12mClick();
+    void N10mClick();
+    void N6mClick();
+    void N4mClick();
+    void N2mClick();
+    void N70cmClick();
+    void N23cmClick();
+    void N13cmClick();
+    void Perso11Click();
+    void Perso21Click();
+    void Perso31Click();
+    void MultiplicateurNonClick();
+    void Multiplicateurx4Click();
+    void Multiplicateurx8Click();
+    void Multiplicateurx16Click();
+    void MPortSerieClick();
+    void MCalibrerDDSClick();
+    void MEtalonnageT1Click();
+    void MEtalonnageR1Click();
+    void VNA11Click();
+    void MBandespredefinisSClick();
+    void ChangeCouleursClick();
+    void MLanguageClick();
+    void MAproposClick();
 
     void DrawGraph();
 
@@ -145,6 +196,10 @@ public:
     QAction *MAntenne = nullptr, *MPerte = nullptr, *MLongueur = nullptr, *MTransmission = nullptr,
             *MGenerateur = nullptr;
     QAction *N160a10m = nullptr, *N1a180mhz = nullptr;
+    QAction *N160m = nullptr, *N80m = nullptr, *N60m = nullptr, *N40m = nullptr, *N30m = nullptr,
+            *N20m = nullptr, *N17m = nullptr, *N15m = nullptr, *N12m = nullptr, *N10m = nullptr,
+            *N6m = nullptr, *N4m = nullptr, *N2m = nullptr, *N70cm = nullptr, *N23cm = nullptr,
+            *N13cm = nullptr, *Perso11 = nullptr, *Perso21 = nullptr, *Perso31 = nullptr;
     QAction *MultiplicateurNon = nullptr, *Multiplicateurx4 = nullptr, *Multiplicateurx8 = nullptr,
             *Multiplicateurx16 = nullptr;
     QAction *MTracer50ohms = nullptr, *MTracerFrequences = nullptr, *MPlacerMarqueur1 = nullptr,
@@ -166,14 +221,14 @@ private:
 
     void buildControls();
     void buildMenu();
-    void setLoopIdleLook(bool retryCaption);
+    void addMenuRow(const analyser::ui::MenuRow& row);
+    void setLoopIdleLook();
     void setLoopRunningLook();
     void setLoopInputsEnabled(bool enabled);
     void setWindowCaption(const std::string& text);
     std::string modeCaptionLine() const;
     void applySwatches();
-    void applyCaptions();
-    void createLink();
+    void readPortCatalogue();
     void checkPortPresence();
     void loadCalibration();
     void pause(int ms);
@@ -185,23 +240,19 @@ private:
     std::string loopStoppedCaption() const;
 
     analyser::Variables& V;
-    analyser::ui::FormVnaEnvironment m_env;
+    analyser::InstrumentLink& m_link;
+    analyser::InstrumentPort& m_port;
+    platform::PortCatalogue& m_ports;
+    analyser::LinkClock& m_clock;
+    analyser::ui::AnalyserWindows& m_windows;
+    const analyser::ui::AnalyserEnvironment& m_env;
     std::unique_ptr<QLockFile> m_instanceLock;
-    analyser::SystemLinkClock m_systemClock;
-    analyser::LinkClock* m_clock = nullptr;
-    std::unique_ptr<platform::PortCatalogue> m_catalogue;
-    std::unique_ptr<analyser::InstrumentPort> m_port;
     std::unique_ptr<analyser::ui::FormVnaView> m_view;
-    std::unique_ptr<analyser::InstrumentLink> m_link;
+    std::map<std::string, QActionGroup*> m_radioGroups;   // menu radio groups by name
     bool m_secondCopy = false;
     bool m_created = false;
     bool m_closing = false;
     bool m_loopRunningLook = false;
     const QEvent* m_keySeen = nullptr;   // key press being propagated (see eventFilter)
     QPointer<QWidget> m_keyReceiver;      // its last receiver
-
-public:
-    // The link to the instrument (exists once the start-up has run).
-    analyser::InstrumentLink* link() { return m_link.get(); }
-    analyser::InstrumentPort* port() { return m_port.get(); }
 };

@@ -1,5 +1,5 @@
 // Start-up, closing, resizing and drawing of the main window.
-#include "form_vna.h"
+#include "analyser/ui/main_window/form_vna.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -18,8 +18,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
-#include <QStandardPaths>
 #include <QTimer>
+#include <algorithm>
 
 #include "analyser/core/bands.h"
 #include "analyser/core/colours.h"
@@ -29,28 +29,25 @@
 #include "analyser/core/settings_file.h"
 #include "analyser/core/sweep_inputs.h"
 #include "analyser/render/draw_graph.h"
-#include "led.h"
+#include "analyser/ui/analyser_app.h"
+#include "analyser/ui/main_window/form_vna_view.h"
+#include "analyser/ui/widgets/led.h"
 #include "platform/text/number_format.h"
 #include "platform/text/rounding.h"
-#include "form_vna_view.h"
 
 using analyser::MessageKind;
 using analyser::showMessage;
 
-namespace analyser::ui {
-
-QString defaultInstanceLockPath() {
-    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (dir.isEmpty()) dir = QDir::tempPath();
-    return dir + "/Divo_dizuVOZ.lock";
-}
-
-}  // namespace analyser::ui
-
-TFormVna::TFormVna(analyser::Variables& vars, analyser::ui::FormVnaEnvironment env, QWidget* parent)
-    : QMainWindow(parent), V(vars), m_env(std::move(env)) {
+TFormVna::TFormVna(const analyser::ui::AnalyserServices& services)
+    : QMainWindow(nullptr),
+      V(services.V),
+      m_link(services.Link),
+      m_port(services.Port),
+      m_ports(services.Ports),
+      m_clock(services.Clock),
+      m_windows(services.Windows),
+      m_env(services.Env) {
     setObjectName("FormVna");
-    m_clock = m_env.clock ? m_env.clock : &m_systemClock;
     m_view = std::make_unique<analyser::ui::FormVnaView>(*this);
     buildControls();
     buildMenu();
@@ -76,14 +73,13 @@ TFormVna::TFormVna(analyser::Variables& vars, analyser::ui::FormVnaEnvironment e
 
     // Every key press in the window reaches FormShortCut first, whichever control has focus.
     qApp->installEventFilter(this);
-
-    FormVNACreate();
-    m_created = true;
 }
 
 TFormVna::~TFormVna() {
     if (qApp) qApp->removeEventFilter(this);
 }
+
+analyser::SweepView& TFormVna::sweepView() { return *m_view; }
 
 void TFormVna::setWindowCaption(const std::string& text) { setWindowTitle(QString::fromStdString(text)); }
 
@@ -175,15 +171,15 @@ void TFormVna::FormVNACreate() {
     }
     MTracer50ohms->setChecked(s.trace50ohms);
     MTracerFrequences->setChecked(s.traceVertical);
-    if (s.startM1) MPlacerMarqueur1Click();
+    if (s.startM1) MPlacerMarqueur1->trigger();  // a click: inverts the mark and runs the handler
     M1m2BandeDef->setChecked(s.m1m2BandsPredef);
 
     analyser::loadColours(V);
     analyser::LoadBands(V);
     applySwatches();
 
-    createLink();
-    m_port->setPortNumber(V.ComNumber);
+    readPortCatalogue();
+    m_port.setPortNumber(V.ComNumber);
     checkPortPresence();
     if (V.ComNumber != 0) {
         BpMesureBoucle->setEnabled(true);
@@ -203,7 +199,7 @@ void TFormVna::FormVNACreate() {
     Compenserlebugdufirmware->setVisible(true);
 
     ValidateSweepInputs();
-    V.StepHz = static_cast<float>(m_link->ShowStep(V.FStartHz, V.FEndHz, V.Samples));
+    V.StepHz = static_cast<float>(m_link.ShowStep(V.FStartHz, V.FEndHz, V.Samples));
     for (int i = 0; i <= V.Samples; ++i) {
         V.FreqHz[i] = i * static_cast<double>(V.StepHz) + V.FStartHz;
         V.LossDb[i] = 0;
@@ -216,6 +212,7 @@ void TFormVna::FormVNACreate() {
     V.GraphWidth = width() - 130;
     V.GraphHeight = height() - 180;
     DrawGraph();
+    m_created = true;
 }
 
 void TFormVna::applyCaptions() {
@@ -238,17 +235,14 @@ void TFormVna::applyCaptions() {
     }
 }
 
-void TFormVna::createLink() {
-    m_catalogue = std::make_unique<platform::PortCatalogue>(analyser::readComMap(V));
-    m_port = std::make_unique<analyser::SerialInstrumentPort>(*m_catalogue);
-    m_link = std::make_unique<analyser::InstrumentLink>(V, *m_port, *m_clock, *m_view);
-}
+// The catalogue numbers the ports by the settings' COM map, known only now.
+void TFormVna::readPortCatalogue() { m_ports = platform::PortCatalogue(analyser::readComMap(V)); }
 
 // The configured port counts as present when the catalogue lists its number now.
 void TFormVna::checkPortPresence() {
     V.ComSelected = false;
     if (V.ComNumber == 0) return;
-    for (const auto& entry : m_catalogue->entries())
+    for (const auto& entry : m_ports.entries())
         if (entry.comNumber == V.ComNumber) V.ComSelected = true;
 }
 
@@ -263,7 +257,7 @@ void TFormVna::closeEvent(QCloseEvent* event) {
 void TFormVna::FormVNAClose() {
     // The handler itself: a click would do nothing while a dialog has disabled the window.
     if (!V.Idle) BpMesureBoucleClick();
-    if (m_link) m_link->ClosePort();
+    m_link.ClosePort();
 
     analyser::CloseSettings s;
     s.formLeft = x();
@@ -307,52 +301,10 @@ void TFormVna::DrawGraph() {
     if (!V.SaveImageFlag && !V.PrintFlag) Image->setPixmap(QPixmap::fromImage(bitmap));
 }
 
-// Option switches of the menu.
-void TFormVna::MFichierClick() {
-    if (!V.Idle) BpMesureBoucleClick();
-}
-
-void TFormVna::MQuitterClick() { close(); }
-
-void TFormVna::MTracer50ohmsClick() {
-    MTracer50ohms->setChecked(!MTracer50ohms->isChecked());
+// Indices outside the sweep would read past the points: they are brought inside.
+void TFormVna::setMarkers(int m1Index, int m2Index) {
+    const auto inside = [this](int index) { return std::clamp(index, 0, static_cast<int>(V.Samples)); };
+    V.M1Index = static_cast<uint16_t>(inside(m1Index));
+    V.M2Index = static_cast<uint16_t>(inside(m2Index));
     DrawGraph();
-}
-
-void TFormVna::MTracerFrequencesClick() {
-    MTracerFrequences->setChecked(!MTracerFrequences->isChecked());
-    DrawGraph();
-}
-
-void TFormVna::MPlacerMarqueur1Click() {
-    MPlacerMarqueur1->setChecked(!MPlacerMarqueur1->isChecked());
-    TraceM1->setChecked(MPlacerMarqueur1->isChecked());
-}
-
-void TFormVna::M1m2BandeDefClick() {
-    M1m2BandeDef->setChecked(!M1m2BandeDef->isChecked());
-    DrawGraph();
-}
-
-void TFormVna::N180Click() {
-    N180->setChecked(true);
-    V.PhaseHalfRange = true;
-    analyser::ComputeMeasures(V);
-    DrawGraph();
-}
-
-void TFormVna::N360Click() {
-    N360->setChecked(true);
-    V.PhaseHalfRange = false;
-    analyser::ComputeMeasures(V);
-    DrawGraph();
-}
-
-void TFormVna::CompenserlebugdufirmwareClick() {
-    Compenserlebugdufirmware->setChecked(!Compenserlebugdufirmware->isChecked());
-}
-
-void TFormVna::EnableFreqExtClick() {
-    EnableFreqExt->setChecked(!EnableFreqExt->isChecked());
-    MModuleMultiplicateur->menuAction()->setVisible(EnableFreqExt->isChecked());
 }

@@ -15,8 +15,8 @@
 
 #include <algorithm>
 
-#include "analyser/ui/led.h"
-#include "window_harness.h"
+#include "analyser/ui/widgets/led.h"
+#include "analyser/ui/tests/window_harness.h"
 
 using analyser::ui::test::WindowHarness;
 
@@ -112,7 +112,7 @@ TEST(FormVnaStartup, SettingsFileIsAppliedAndWrittenBackOnClose) {
     EXPECT_TRUE(f.TraceM1->isChecked());
     EXPECT_EQ(f.pos(), QPoint(17, 23));
 
-    f.MTracer50ohmsClick();
+    f.MTracer50ohms->trigger();
     f.close();
     const QString ini = QString::fromLatin1(h.readFile("divo_dizuvoz.INI"));
     EXPECT_TRUE(ini.contains("Keep=me"));
@@ -184,7 +184,7 @@ TEST(FormVnaStartup, SecondCopyEndsAfterItsMessageTouchingNoFile) {
     EXPECT_EQ(h.messages[0].text, " Software already in use  !\r Software \" terminated ! \".");
     EXPECT_EQ(h.messages[0].kind, analyser::MessageKind::Error);
     f.close();
-    h.form.reset();
+    h.app.reset();
     EXPECT_TRUE(QDir(h.workDir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
     EXPECT_TRUE(running.isLocked());
 }
@@ -205,11 +205,11 @@ TEST(FormVnaStartup, FirstCopyHoldsTheLockUntilItEndsAndTakesOverACrashedOne) {
         f.write(content);
     }
     h.start();
-    EXPECT_FALSE(h.form->refusedAsSecondCopy());
+    EXPECT_FALSE(h.form().refusedAsSecondCopy());
     QLockFile probe(h.lockPath());
     EXPECT_FALSE(probe.tryLock(0));
-    h.form->close();
-    h.form.reset();
+    h.form().close();
+    h.app.reset();
     EXPECT_TRUE(probe.tryLock(0));
 }
 

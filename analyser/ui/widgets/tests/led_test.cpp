@@ -4,7 +4,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include "analyser/ui/led.h"
+#include "analyser/ui/widgets/led.h"
 
 namespace {
 

@@ -13,16 +13,17 @@
 #include <QTimer>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <thread>
 #include <gtest/gtest.h>
 
 #include "analyser/render/graph_scale.h"
-#include "analyser/ui/led.h"
+#include "analyser/ui/widgets/led.h"
 #include "emulator.h"
 #include "platform/image/halftone_palette.h"
 #include "platform/serial/serial_port.h"
-#include "window_harness.h"
+#include "analyser/ui/tests/window_harness.h"
 
 using analyser::ui::test::WindowHarness;
 using namespace std::chrono_literals;
@@ -107,7 +108,7 @@ TEST_F(MeasureTest, OneSweepSendsTheCommandParksClosesAndDrawsTheCurves) {
     EXPECT_TRUE(isPark(commands[1])) << commands[1].text();
     EXPECT_EQ(emulator->received(), "0\r6893490\r502\r3844033\r0\r10\r1\r0\r");
     EXPECT_FALSE(v.ComOpen);
-    EXPECT_FALSE(f.port()->isOpen());
+    EXPECT_FALSE(h.app->port().isOpen());
     EXPECT_TRUE(v.Idle);
     EXPECT_TRUE(f.BpUneMesure->isEnabled());
     EXPECT_TRUE(f.EditFrDebut->isEnabled());
@@ -177,7 +178,7 @@ TEST_F(MeasureTest, ContinuousSweepingStartsTicksAndStopsWithAPark) {
     EXPECT_TRUE(isPark(commands.back()));
     EXPECT_TRUE(v.Idle);
     EXPECT_FALSE(v.ComOpen);
-    EXPECT_FALSE(f.port()->isOpen());
+    EXPECT_FALSE(h.app->port().isOpen());
     EXPECT_FALSE(f.TimerBoucle->isActive());
     EXPECT_EQ(f.BpMesureBoucle->text().toStdString(), v.LangText[4].str());
     EXPECT_TRUE(f.BpUneMesure->isEnabled());
@@ -252,7 +253,7 @@ TEST_F(MeasureTest, KeyPressedWhileAnotherIsHeldIsNotTakenForTheSamePress) {
     EXPECT_TRUE(sameCommand(emulator->commands()[0], 0, 6893490, 502, 3844033));
 }
 
-TEST_F(MeasureTest, EnterPressesTheSingleSweepButtonAndOpeningAMenuStopsTheLoop) {
+TEST_F(MeasureTest, EnterPressesTheSingleSweepButtonOrTheFocusedButton) {
     TFormVna& f = h.start();
     f.TimerBoucle->setInterval(60000);
     ASSERT_TRUE(h.showActive());
@@ -268,14 +269,43 @@ TEST_F(MeasureTest, EnterPressesTheSingleSweepButtonAndOpeningAMenuStopsTheLoop)
     EXPECT_TRUE(h.vars->Idle);
     ASSERT_TRUE(emulator->waitForCommands(4, 5s));
     EXPECT_TRUE(isPark(emulator->commands()[3]));
+}
 
-    f.BpMesureBoucleClick();
-    ASSERT_FALSE(h.vars->Idle);
-    emit f.MMode->aboutToShow();
-    EXPECT_TRUE(h.vars->Idle);
-    ASSERT_TRUE(emulator->waitForCommands(6, 5s));
-    EXPECT_TRUE(isPark(emulator->commands().back()));
-    EXPECT_FALSE(h.vars->ComOpen);
+// Opening any menu of the bar, or the About item, stops continuous sweeping with a
+// park; the normally hidden phase menu leaves it running.
+TEST_F(MeasureTest, OpeningAMenuStopsTheLoopExceptThePhaseMenu) {
+    TFormVna& f = h.start();
+    f.TimerBoucle->setInterval(60000);
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+        bool stops;
+    };
+    const Case cases[] = {
+        {"MFichier", [&] { emit f.MFichier->aboutToShow(); }, true},
+        {"MMode", [&] { emit f.MMode->aboutToShow(); }, true},
+        {"MBandespredefinis", [&] { emit f.MBandespredefinis->aboutToShow(); }, true},
+        {"MModuleMultiplicateur", [&] { emit f.MModuleMultiplicateur->aboutToShow(); }, true},
+        {"MParametres", [&] { emit f.MParametres->aboutToShow(); }, true},
+        {"MConfigurations", [&] { emit f.MConfigurations->aboutToShow(); }, true},
+        {"MApropos", [&] { f.MApropos->trigger(); }, true},
+        {"MPhase", [&] { emit f.MPhase->aboutToShow(); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        f.startLoop();
+        ASSERT_FALSE(h.vars->Idle);
+        const std::size_t sent = emulator->commands().size();
+        c.open();
+        EXPECT_EQ(h.vars->Idle, c.stops);
+        if (!c.stops) {
+            f.stopLoop();
+            ASSERT_TRUE(h.vars->Idle);
+        }
+        ASSERT_TRUE(emulator->waitForCommands(sent + 1, 5s));
+        EXPECT_TRUE(isPark(emulator->commands().back()));
+        EXPECT_FALSE(h.vars->ComOpen);
+    }
 }
 
 TEST_F(MeasureTest, ClosingDuringContinuousSweepingParksBeforeSavingSettings) {
@@ -356,19 +386,17 @@ TEST_F(MeasureTest, SilentInstrumentTimesOutAndTheLoopEndsWithItsMessages) {
     f.BpUneMesureClick();
     ASSERT_TRUE(emulator->waitForCommands(sentAtStart + 1, 5s));
     EXPECT_EQ(h.texts(), std::vector<std::string>{"No receipt of the data since the material ! (1)"});
-    EXPECT_EQ(f.BpMesureBoucle->text(), "&Retenter");
+    EXPECT_EQ(f.BpMesureBoucle->text().toStdString(), v.LangText[4].str());
     EXPECT_TRUE(v.ComOpen);  // kept for the next sweep
     EXPECT_TRUE(f.BpUneMesure->isEnabled());
     EXPECT_TRUE(f.EditFrDebut->isEnabled());
     EXPECT_FALSE(f.Led->Status());
     EXPECT_EQ(shown(f), before);
-    // With the retry caption shown, F12 does not start the loop.
-    f.FormShortCut(Qt::Key_F12);
-    EXPECT_TRUE(v.Idle);
 
-    // The loop's first sweep fails: it ends as after a stop, without parking.
+    // The loop button kept its caption, so F12 starts the loop; its first sweep fails
+    // and it ends as after a stop, without parking.
     h.messages.clear();
-    f.BpMesureBoucleClick();
+    f.FormShortCut(Qt::Key_F12);
     ASSERT_TRUE(emulator->waitForCommands(sentAtStart + 2, 5s));
     EXPECT_EQ(h.texts(), std::vector<std::string>{"No receipt of the data since the material ! (1)"});
     EXPECT_TRUE(v.Idle);

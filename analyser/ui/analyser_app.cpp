@@ -1,0 +1,66 @@
+#include "analyser/ui/analyser_app.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+#include "analyser/ui/main_window/form_vna.h"
+
+namespace analyser::ui {
+
+QString defaultInstanceLockPath() {
+    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (dir.isEmpty()) dir = QDir::tempPath();
+    return dir + "/Divo_dizuVOZ.lock";
+}
+
+void SweepViewRelay::setLed(bool on) {
+    if (m_target) m_target->setLed(on);
+}
+void SweepViewRelay::setProgressText(const std::string& text) {
+    if (m_target) m_target->setProgressText(text);
+}
+void SweepViewRelay::setStepText(const std::string& text) {
+    if (m_target) m_target->setStepText(text);
+}
+void SweepViewRelay::sweepTimedOut() {
+    if (m_target) m_target->sweepTimedOut();
+}
+bool SweepViewRelay::stepBugCompensation() const { return m_target && m_target->stepBugCompensation(); }
+
+// The catalogue lists nothing until the start-up has read the settings' COM map and
+// rebuilt it: no port is scanned twice.
+static platform::CatalogueSources nothingListed() {
+    platform::CatalogueSources sources;
+    sources.systemPorts = false;
+    sources.extraFromEnvironment = false;
+    return sources;
+}
+
+AnalyserApp::AnalyserApp(AnalyserEnvironment env)
+    : m_env(std::move(env)),
+      m_vars(std::make_unique<analyser::Variables>()),
+      m_clock(m_env.clock ? *m_env.clock : m_systemClock),
+      m_catalogue(platform::ComMap{}, nothingListed()),
+      m_port(m_catalogue),
+      m_link(*m_vars, m_port, m_clock, m_sweepView) {
+    m_vars->ProgramDir = m_env.programDir;
+    m_main = std::make_unique<TFormVna>(services());
+    m_sweepView.forwardTo(&m_main->sweepView());
+    m_windows.setContext(context());
+    m_main->FormVNACreate();
+}
+
+AnalyserApp::~AnalyserApp() {
+    m_windows.closeAll();
+    m_main.reset();
+}
+
+bool AnalyserApp::refusedAsSecondCopy() const { return m_main->refusedAsSecondCopy(); }
+
+AnalyserServices AnalyserApp::services() {
+    return AnalyserServices{*m_vars, m_link, m_port, m_catalogue, m_clock, m_windows, m_env};
+}
+
+AnalyserContext AnalyserApp::context() { return AnalyserContext{services(), *m_main}; }
+
+}  // namespace analyser::ui

@@ -1,0 +1,54 @@
+#include "analyser/ui/dialogs/modeless_dialog.h"
+
+#include <QShowEvent>
+#include <QWindow>
+
+#include "platform/text/rounding.h"
+
+namespace analyser::ui {
+
+ModelessDialog::ModelessDialog(MainWindowActions& main) : QDialog(nullptr), m_main(main) {
+    setWindowTitle("Divo dizuVOZ");
+}
+
+// Qt's destructor hides the window without calling setVisible.
+ModelessDialog::~ModelessDialog() {
+    if (isVisible()) setCallerEnabled(true);
+}
+
+void ModelessDialog::setCallerEnabled(bool enabled) { m_main.setMainEnabled(enabled); }
+
+void ModelessDialog::setVisible(bool visible) {
+    if (visible == isVisible()) {
+        QDialog::setVisible(visible);
+        return;
+    }
+    if (visible) {
+        setCallerEnabled(false);
+        QWidget* owner = m_main.mainWindow();
+        if (owner && owner->windowHandle()) {
+            create();
+            windowHandle()->setTransientParent(owner->windowHandle());
+        }
+    }
+    QDialog::setVisible(visible);
+    if (!visible) setCallerEnabled(true);
+}
+
+void ModelessDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) centreOnMainWindow();
+}
+
+void ModelessDialog::centreOnMainWindow() {
+    const QWidget* owner = m_main.mainWindow();
+    if (!owner) return;
+    const QRect main = owner->frameGeometry();
+    const QRect own = frameGeometry();
+    const auto half = [](int difference) {
+        return static_cast<int>(platform::roundHalfEven(difference / 2.0L));
+    };
+    move(main.left() + half(main.width() - own.width()), main.top() + half(main.height() - own.height()));
+}
+
+}  // namespace analyser::ui

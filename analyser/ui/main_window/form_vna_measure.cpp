@@ -1,0 +1,146 @@
+// Measuring: one sweep, continuous sweeping and the loop timer.
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QTimer>
+#include <initializer_list>
+
+#include "analyser/core/compute_measures.h"
+#include "analyser/core/message_hook.h"
+#include "analyser/ui/main_window/form_vna.h"
+
+using analyser::MessageKind;
+using analyser::showMessage;
+
+// Idle look: the retry picture; the caption is the caller's.
+void TFormVna::setLoopIdleLook() {
+    BpMesureBoucle->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    m_loopRunningLook = false;
+}
+
+// Running look: the cancel picture; Esc presses the button.
+void TFormVna::setLoopRunningLook() {
+    BpMesureBoucle->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    BpMesureBoucle->setText("Annuler");
+    m_loopRunningLook = true;
+}
+
+// The five controls that continuous sweeping locks.
+void TFormVna::setLoopInputsEnabled(bool enabled) {
+    for (QWidget* w : std::initializer_list<QWidget*>{EditFrDebut, EditFrFin, BpUneMesure, EditCalageRl,
+                                                      EditEchantillons})
+        w->setEnabled(enabled);
+}
+
+void TFormVna::pause(int ms) { m_clock.pause(std::chrono::milliseconds(ms)); }
+
+void TFormVna::afterGoodSweep() {
+    analyser::ComputeMeasures(V);
+    DrawGraph();
+}
+
+void TFormVna::BpUneMesureClick() {
+    if (V.HardwareText.empty() || V.ComNumber == 0) return;
+    m_link.OpenPort();
+    pause(100);
+    if (!V.ComOpen) return;
+    setWindowCaption(modeCaptionLine());
+    EditFrDebut->setEnabled(false);
+    EditFrFin->setEnabled(false);
+    BpMesureBoucle->setEnabled(false);
+    EditCalageRl->setEnabled(false);
+    BpUneMesure->setEnabled(false);
+    V.Idle = true;
+    if (!ValidateSweepInputs()) m_link.ClosePort();  // reported; no sweep on a bad range
+    else if (m_link.Sweep(V.Samples, V.TransmissionMode, V.FStartHz, V.FEndHz)) {
+        m_link.ParkInstrument();
+        afterGoodSweep();
+    }
+    EditFrDebut->setEnabled(true);
+    EditFrFin->setEnabled(true);
+    BpMesureBoucle->setEnabled(true);
+    EditCalageRl->setEnabled(true);
+    BpUneMesure->setEnabled(true);
+}
+
+// The loop ends as after a stop, without parking; the window caption is left to the caller.
+void TFormVna::loopBackToIdle() {
+    V.Idle = true;
+    TimerBoucle->stop();
+    setLoopIdleLook();
+    BpMesureBoucle->setText(QString::fromStdString(V.LangText[4].str()));
+    setLoopInputsEnabled(true);
+}
+
+// Caption once continuous sweeping has stopped (no blank between "-" and "Mode").
+std::string TFormVna::loopStoppedCaption() const {
+    return " Divo dizuVOZ -Mode : " + V.ModeCaption + " " + V.HardwareText;
+}
+
+void TFormVna::BpMesureBoucleClick() {
+    if (V.HardwareText.empty() || V.ComNumber == 0) return;
+    // With the port selected, opening fails only on a serial-layer error, which has been
+    // reported and ends this handler before anything changes.
+    if (!V.ComOpen && !m_link.OpenPort() && V.ComSelected) return;
+    V.Idle = !V.Idle;
+    setWindowCaption(modeCaptionLine());
+
+    if (!V.Idle) {
+        if (V.ComSelected) m_link.OpenPort();
+        pause(100);
+        if (!V.ComOpen) {
+            // The port did not open: the loop never ran, so the button keeps its idle
+            // look and the timer stays off.
+            loopBackToIdle();
+            setWindowCaption(modeCaptionLine());
+            return;
+        }
+        setLoopRunningLook();
+        BpMesureBoucle->setText(QString::fromStdString(V.LangText[5].str()));
+        setLoopInputsEnabled(false);
+        setWindowCaption(modeCaptionLine() + " = " + V.LangText[4].str() + "....");
+        if (!ValidateSweepInputs()) {
+            m_link.ClosePort();  // reported; the loop does not start on a bad range
+            loopBackToIdle();
+            setWindowCaption(loopStoppedCaption());
+        } else if (m_link.Sweep(V.Samples, V.TransmissionMode, V.FStartHz, V.FEndHz)) {
+            afterGoodSweep();
+            TimerBoucle->start();
+        } else {
+            loopBackToIdle();
+            setWindowCaption(loopStoppedCaption());
+        }
+        return;
+    }
+
+    TimerBoucle->stop();
+    m_link.ParkInstrument();
+    m_link.ClosePort();
+    loopBackToIdle();
+    setWindowCaption(loopStoppedCaption());
+}
+
+void TFormVna::TimerBoucleTimer() {
+    bool good = false;
+    if (V.ComOpen) {
+        TimerBoucle->stop();
+        good = m_link.Sweep(V.Samples, V.TransmissionMode, V.FStartHz, V.FEndHz);
+        if (good) afterGoodSweep();
+    }
+    if (good) {
+        TimerBoucle->start();
+        return;
+    }
+    loopBackToIdle();
+    V.ComSelected = false;
+    m_link.ClosePort();
+    showMessage(MessageKind::Error, "Error Read Data to comport ! (10).");
+}
+
+void TFormVna::startLoop() {
+    if (V.Idle) BpMesureBoucleClick();
+}
+
+void TFormVna::stopLoop() {
+    if (!V.Idle) BpMesureBoucleClick();
+}

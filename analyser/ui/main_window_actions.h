@@ -1,0 +1,31 @@
+#pragma once
+// What a dialog may ask of the main window. TFormVna implements it; dialog tests use a
+// fake, so a dialog never needs the whole main window.
+class QWidget;
+
+namespace analyser::ui {
+
+class MainWindowActions {
+public:
+    virtual ~MainWindowActions() = default;
+
+    // The main window itself: dialogs centre on it and stay above it.
+    virtual QWidget* mainWindow() = 0;
+    // DrawGraph with the current state and switches.
+    virtual void redrawGraph() = 0;
+    // Loads the language file named in the state and captions every control with it.
+    virtual void applyCaptions() = 0;
+    // The curve colour swatches beside the check boxes, from the screen colours.
+    virtual void refreshSwatches() = 0;
+    // The band items after the band table or the extender changed.
+    virtual void rebuildBandMenu() = 0;
+    // Puts the markers on these sample indices and redraws.
+    virtual void setMarkers(int m1Index, int m2Index) = 0;
+    // Continuous sweeping: start it when idle, stop it (park and close) when running.
+    virtual void startLoop() = 0;
+    virtual void stopLoop() = 0;
+    // A dialog shown over the main window disables it and enables it again on closing.
+    virtual void setMainEnabled(bool enabled) = 0;
+};
+
+}  // namespace analyser::ui

@@ -1,0 +1,38 @@
+#pragma once
+// A stand-in for the main window in dialog tests: a plain top-level window that takes
+// the enabling, and a record of everything else a dialog asked for.
+#include <QWidget>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "analyser/ui/main_window_actions.h"
+
+namespace analyser::ui::test {
+
+class FakeMainWindowActions : public MainWindowActions {
+public:
+    FakeMainWindowActions() {
+        window.setObjectName("FakeMainWindow");
+        window.setGeometry(100, 50, 800, 570);
+    }
+
+    QWidget* mainWindow() override { return &window; }
+    void redrawGraph() override { calls.push_back("redrawGraph"); }
+    void applyCaptions() override { calls.push_back("applyCaptions"); }
+    void refreshSwatches() override { calls.push_back("refreshSwatches"); }
+    void rebuildBandMenu() override { calls.push_back("rebuildBandMenu"); }
+    void setMarkers(int m1Index, int m2Index) override {
+        calls.push_back("setMarkers");
+        markers = {m1Index, m2Index};
+    }
+    void startLoop() override { calls.push_back("startLoop"); }
+    void stopLoop() override { calls.push_back("stopLoop"); }
+    void setMainEnabled(bool enabled) override { window.setEnabled(enabled); }
+
+    QWidget window;
+    std::vector<std::string> calls;
+    std::pair<int, int> markers{-1, -1};
+};
+
+}  // namespace analyser::ui::test
