@@ -5,7 +5,7 @@
 #include "analyser/core/compute_measures.h"
 #include "analyser/core/message_hook.h"
 #include "analyser/core/sweep_inputs.h"
-#include "form_vna.h"
+#include "analyser/ui/main_window/form_vna.h"
 #include "platform/text/number_format.h"
 
 using analyser::MessageKind;

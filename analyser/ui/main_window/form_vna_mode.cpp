@@ -6,7 +6,7 @@
 #include <QPushButton>
 
 #include "analyser/core/sweep_inputs.h"
-#include "form_vna.h"
+#include "analyser/ui/main_window/form_vna.h"
 
 void TFormVna::ApplyMode() {
     int mode = 0;

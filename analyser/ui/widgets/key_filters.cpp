@@ -1,4 +1,4 @@
-#include "key_filters.h"
+#include "analyser/ui/widgets/key_filters.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "led.h"
+#include "analyser/ui/widgets/led.h"
 
 #include <QPainter>
 #include <QTimer>

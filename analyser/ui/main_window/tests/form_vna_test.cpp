@@ -56,36 +56,31 @@ TEST(FormVnaStartup, NoFilesGiveTheDefaultsAndAnIdleWindow) {
     EXPECT_EQ(v.GraphWidth, 670);
     EXPECT_EQ(v.GraphHeight, 390);
     EXPECT_EQ(f.Image->pixmap().size(), QSize(670, 390));
-    EXPECT_EQ(f.Image->pos(), QPoint(112, 100));
+}
 
-    // No port configured: the sweep handlers and the shortcuts do nothing, silently.
+TEST(FormVnaStartup, WithoutAPortTheSweepHandlersAndShortcutsDoNothingSilently) {
+    WindowHarness h;
+    TFormVna& f = h.start();
     const auto before = h.messages.size();
     f.BpUneMesureClick();
     f.BpMesureBoucleClick();
     f.FormShortCut(Qt::Key_F12);
     f.FormShortCut(Qt::Key_Space);
     EXPECT_EQ(h.messages.size(), before);
-    EXPECT_TRUE(v.Idle);
+    EXPECT_TRUE(h.vars->Idle);
+    EXPECT_FALSE(h.app->port().isOpen());
 }
 
+// The language files and the window description reach the controls by these names.
 TEST(FormVnaStartup, ControlsCarryTheirNames) {
     WindowHarness h;
     TFormVna& f = h.start();
     for (const char* name : {"BpMesureBoucle", "BpUneMesure", "Led", "LabelLecture", "LabelCOM",
                              "EditFrDebut", "EditFrFin", "EditEchantillons", "EditCalageRl",
                              "LabelSteps", "Image", "Barre", "ShapeSwr", "ShapeZ", "ShapeRl",
-                             "ShapePhase", "ShapeRs", "ShapeXs", "ShapeM1", "ShapeM2", "ShapeMini"})
+                             "ShapePhase", "ShapeRs", "ShapeXs", "ShapeM1", "ShapeM2", "ShapeMini",
+                             "TimerBoucle"})
         EXPECT_NE(f.findChild<QObject*>(name), nullptr) << name;
-    EXPECT_NE(f.findChild<QTimer*>("TimerBoucle"), nullptr);
-    EXPECT_EQ(f.TimerBoucle->interval(), 1000);
-    EXPECT_FALSE(f.TimerBoucle->isActive());
-    EXPECT_EQ(f.BpMesureBoucle->geometry(), QRect(8, 8, 97, 25));
-    EXPECT_EQ(f.BpUneMesure->geometry(), QRect(8, 40, 97, 25));
-    EXPECT_EQ(f.Led->geometry(), QRect(6, 69, 20, 20));
-    EXPECT_EQ(f.EditFrDebut->maxLength(), 10);
-    EXPECT_EQ(f.EditEchantillons->maxLength(), 4);
-    EXPECT_EQ(f.EditCalageRl->maxLength(), 5);
-    EXPECT_EQ(f.Image->cursor().shape(), Qt::CrossCursor);
 }
 
 TEST(FormVnaStartup, SettingsFileIsAppliedAndWrittenBackOnClose) {

@@ -20,7 +20,7 @@
 
 #include "analyser/render/graph_scale.h"
 #include "analyser/ui/widgets/led.h"
-#include "emulator.h"
+#include "emulators/dizuvoz/emulator.h"
 #include "platform/image/halftone_palette.h"
 #include "platform/serial/serial_port.h"
 #include "analyser/ui/tests/window_harness.h"

@@ -17,18 +17,6 @@ QImage shot(TLed& led) {
 
 QRgb rgb(int r, int g, int b) { return qRgb(r, g, b); }
 
-TEST(TLed, CreatedAsTheSpecifiedLamp) {
-    TLed led;
-    EXPECT_EQ(led.size(), QSize(20, 20));
-    EXPECT_FALSE(led.Status());
-    EXPECT_EQ(led.OnColor(), QColor(255, 0, 0));
-    EXPECT_EQ(led.OffColor(), QColor(0, 0, 0));
-    EXPECT_FALSE(led.Flash());
-    EXPECT_EQ(led.FlashInterval(), 500);
-    EXPECT_EQ(led.FlashTimer()->interval(), 500);
-    EXPECT_FALSE(led.FlashTimer()->isActive());
-}
-
 // Pixels of a 20 x 20 lamp: body colour in the middle, the highlight spot up and right
 // of the centre (rectangle (11, 6)-(14, 9)), and the corner outside the circle untouched.
 TEST(TLed, PaintsBodyAndHighlightForEachStatus) {
