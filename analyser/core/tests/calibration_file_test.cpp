@@ -46,8 +46,10 @@ TEST_F(CalibrationFileTest, MissingFileAsksForACalibration) {
 
 TEST_F(CalibrationFileTest, SavedFileIsTheCompressedRecordAndLoadsBack) {
     fillRecord(vars->CalibrationRecord);
+    vars->RecalcCal = false;
     ASSERT_TRUE(saveCalibration(*vars));
     EXPECT_EQ(vars->CalibrationRecord.Magic, 30092008);
+    EXPECT_TRUE(vars->RecalcCal) << "the next sweep takes the new tables";
     EXPECT_EQ(fileNames(), std::vector<std::string>{"Divo_dizuVOZ.cal"});
 
     const std::string file = readFile("Divo_dizuVOZ.cal");
@@ -162,7 +164,25 @@ TEST_F(CalibrationFileTest, UnreadableFileReportsTheSystemErrorAndKeepsTheRecord
     EXPECT_TRUE(isZero(vars->CalibrationRecord));
 }
 
-TEST_F(CalibrationFileTest, SaveFailureIsReported) {
+TEST_F(CalibrationFileTest, FailedSaveKeepsTheEarlierFileAndSaysSo) {
+    fillRecord(vars->CalibrationRecord);
+    ASSERT_TRUE(saveCalibration(*vars));
+    const std::string earlier = readFile("Divo_dizuVOZ.cal");
+    vars->CalibrationRecord.ReflectionCal[0] = 1;
+    vars->RecalcCal = false;
+    {
+        testing::FileSizeLimit limit(16);
+        EXPECT_FALSE(saveCalibration(*vars));
+    }
+    EXPECT_FALSE(vars->RecalcCal);
+    EXPECT_EQ(readFile("Divo_dizuVOZ.cal"), earlier);
+    EXPECT_EQ(fileNames(), std::vector<std::string>{"Divo_dizuVOZ.cal"}) << "no partial file is left behind";
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].kind, MessageKind::Error);
+    EXPECT_EQ(messages[0].text.rfind("Cannot create file \"" + pathOf("Divo_dizuVOZ.cal") + "\". ", 0), 0u);
+    EXPECT_NE(messages[0].text.find("\rThe previous file is unchanged."), std::string::npos) << messages[0].text;
+
+    messages.clear();
     vars->AppDir = (dir / "no such folder").string() + "/";
     EXPECT_FALSE(saveCalibration(*vars));
     ASSERT_EQ(messages.size(), 1u);

@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <csignal>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "analyser/core/message_hook.h"
@@ -19,6 +21,29 @@ namespace analyser::testing {
 struct CapturedMessage {
     MessageKind kind;
     std::string text;
+};
+
+// While alive, this process cannot grow a file past `bytes`: a real write failure (EFBIG)
+// for saves, which root's permissions cannot provide.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &m_previous);
+        rlimit limit = m_previous;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &m_previous);
+        std::signal(SIGXFSZ, m_previousHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_previous{};
+    void (*m_previousHandler)(int) = SIG_DFL;
 };
 
 class DataFileTest : public ::testing::Test {

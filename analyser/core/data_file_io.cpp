@@ -1,0 +1,59 @@
+#include "analyser/core/data_file_io.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QString>
+
+#include "analyser/core/message_hook.h"
+
+namespace analyser {
+
+namespace {
+
+void reportOpenFailure(const std::string& path, const std::string& reason) {
+    showMessage(MessageKind::Error, "Cannot open file \"" + path + "\". " + reason);
+}
+
+}  // namespace
+
+std::optional<std::vector<uint8_t>> readDataFile(const std::string& path, std::size_t maxBytes) {
+    const QString name = QString::fromStdString(path);
+    if (QFileInfo(name).isDir()) {
+        reportOpenFailure(path, "Is a directory");
+        return std::nullopt;
+    }
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly)) {
+        reportOpenFailure(path, file.errorString().toStdString());
+        return std::nullopt;
+    }
+    const QByteArray content = file.read(static_cast<qint64>(maxBytes) + 1);
+    if (file.error() != QFileDevice::NoError) {
+        reportOpenFailure(path, file.errorString().toStdString());
+        return std::nullopt;
+    }
+    return std::vector<uint8_t>(content.begin(), content.end());
+}
+
+std::optional<std::string> replaceFileContent(const std::string& path, std::span<const uint8_t> content) {
+    QSaveFile file(QString::fromStdString(path));
+    const auto size = static_cast<qint64>(content.size());
+    // Unbuffered: a short write (a full disk, a size limit) then shows in write()'s count;
+    // through the buffer it was lost at commit, which renamed the cut file into place.
+    if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
+        file.write(reinterpret_cast<const char*>(content.data()), size) == size && file.commit())
+        return std::nullopt;
+    return file.errorString().toStdString();
+}
+
+bool writeFileAtomically(const std::string& path, std::span<const uint8_t> content) {
+    const auto failure = replaceFileContent(path, content);
+    if (!failure) return true;
+    std::string text = "Cannot create file \"" + path + "\". " + *failure;
+    if (QFileInfo(QString::fromStdString(path)).isFile()) text += "\rThe previous file is unchanged.";
+    showMessage(MessageKind::Error, text);
+    return false;
+}
+
+}  // namespace analyser

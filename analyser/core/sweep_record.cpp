@@ -1,0 +1,101 @@
+#include "analyser/core/sweep_record.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "analyser/core/record_container.h"
+
+namespace analyser {
+
+namespace {
+
+uint8_t flag(bool on) { return on ? 1 : 0; }
+
+bool markerFits(int16_t marker, uint16_t samples) {
+    return marker == SweepRecord::kMarkerOff || (marker >= 0 && marker <= samples);
+}
+
+// Entries past the sweep carry nothing; clearing them makes a loaded record depend only
+// on what the file's sweep holds.
+void clearBeyondSamples(SweepRecord& r) {
+    const int from = r.Samples + 1;
+    std::fill(r.RawPhase + from, r.RawPhase + SweepRecord::kPoints, 0);
+    std::fill(r.RawMag + from, r.RawMag + SweepRecord::kPoints, 0);
+    std::fill(r.CalSweepRef + from, r.CalSweepRef + SweepRecord::kPoints, 0);
+    std::fill(r.CalSweepTra + from, r.CalSweepTra + SweepRecord::kPoints, 0);
+    r.Pad1 = 0;
+    r.Pad2 = 0;
+}
+
+}  // namespace
+
+SweepRecord makeSweepRecord(const Variables& v, const SweepDisplay& display) {
+    SweepRecord r;
+    r.Magic = SweepRecord::kMagic;
+    r.FStartHz = v.FStartHz;
+    r.FEndHz = v.FEndHz;
+    r.Samples = std::min<uint16_t>(v.Samples, kMaxSamples);
+    r.TransmissionMode = flag(v.TransmissionMode);
+    r.Marker1 = display.TraceM1 ? static_cast<int16_t>(v.M1Index) : SweepRecord::kMarkerOff;
+    r.Marker2 = display.TraceM2 ? static_cast<int16_t>(v.M2Index) : SweepRecord::kMarkerOff;
+    r.TraceSWR = flag(display.TraceSWR);
+    r.TraceZ = flag(display.TraceZ);
+    r.TraceRL = flag(display.TraceRL);
+    r.TracePhase = flag(display.TracePhase);
+    r.TraceRs = flag(display.TraceRs);
+    r.TraceXS = flag(display.TraceXS);
+    r.Echelle30 = flag(display.Echelle30);
+    r.RlOffsetDb = display.RlOffsetDb;
+    const int points = r.Samples + 1;
+    std::copy_n(v.RawPhase, points, r.RawPhase);
+    std::copy_n(v.RawMag, points, r.RawMag);
+    std::copy_n(v.CalSweepRef, points, r.CalSweepRef);
+    std::copy_n(v.CalSweepTra, points, r.CalSweepTra);
+    return r;
+}
+
+bool isAcceptableSweepRecord(const SweepRecord& r) {
+    return r.Magic == SweepRecord::kMagic && r.Samples >= kMinSamples && r.Samples <= kMaxSamples &&
+           markerFits(r.Marker1, r.Samples) && markerFits(r.Marker2, r.Samples);
+}
+
+std::vector<uint8_t> sweepRecordBytes(const SweepRecord& record) {
+    std::vector<uint8_t> bytes(sizeof(SweepRecord));
+    std::memcpy(bytes.data(), &record, sizeof(SweepRecord));   // the layout is the stored one
+    return bytes;
+}
+
+std::vector<uint8_t> encodeSweepFile(const SweepRecord& record) {
+    return encodeRecordContainer(sweepRecordBytes(record));
+}
+
+std::optional<SweepRecord> decodeSweepFile(std::span<const uint8_t> content) {
+    const auto decoded = decodeRecordContainer(content, kMaxDataFileBytes, sizeof(SweepRecord));
+    if (!decoded) return std::nullopt;
+    SweepRecord record;
+    std::memcpy(&record, decoded->data(), sizeof(SweepRecord));
+    if (!isAcceptableSweepRecord(record)) return std::nullopt;
+    clearBeyondSamples(record);
+    return record;
+}
+
+void restoreSweepRange(Variables& v, const SweepRecord& record) {
+    v.FStartHz = record.FStartHz;
+    v.FEndHz = record.FEndHz;
+    v.Samples = record.Samples;
+    v.TransmissionMode = record.TransmissionMode != 0;
+}
+
+void restoreSweepPoints(Variables& v, const SweepRecord& record) {
+    if (record.Marker1 >= 0) v.M1Index = static_cast<uint16_t>(record.Marker1);
+    if (record.Marker2 >= 0) v.M2Index = static_cast<uint16_t>(record.Marker2);
+    v.RLScale = record.Echelle30 ? 30 : 60;
+    const int points = std::min<int>(record.Samples, kMaxSamples) + 1;
+    std::copy_n(record.RawPhase, points, v.RawPhase);
+    std::copy_n(record.RawMag, points, v.RawMag);
+    std::copy_n(record.CalSweepRef, points, v.CalSweepRef);
+    std::copy_n(record.CalSweepTra, points, v.CalSweepTra);
+    v.RecalcCal = true;
+}
+
+}  // namespace analyser

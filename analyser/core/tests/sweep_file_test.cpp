@@ -1,0 +1,230 @@
+#include "analyser/core/sweep_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "analyser/core/tests/settings_file_test_support.h"
+#include "compress/lzrw1.h"
+
+namespace analyser {
+namespace {
+
+std::string asText(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+std::span<const uint8_t> asBytes(const std::string& text) {
+    return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
+}
+
+class SweepFileTest : public testing::DataFileTest {
+protected:
+    // A sweep of `samples` intervals whose every point differs, with noise past its end
+    // (left by an earlier, longer sweep) that must not reach the file.
+    void measure(uint16_t samples) {
+        vars->FStartHz = 3500000;
+        vars->FEndHz = 3800000;
+        vars->Samples = samples;
+        vars->TransmissionMode = true;
+        vars->M1Index = 3;
+        vars->M2Index = samples;
+        for (int k = 0; k < kRawPoints; ++k) {
+            const bool inSweep = k <= samples;
+            vars->RawPhase[k] = inSweep ? static_cast<uint16_t>((k * 37) % 1024) : 777;
+            vars->RawMag[k] = inSweep ? static_cast<uint16_t>((k * 91 + 5) % 1024) : 777;
+            vars->CalSweepRef[k] = inSweep ? static_cast<int16_t>(344 - k % 1024) : 777;
+            vars->CalSweepTra[k] = inSweep ? static_cast<int16_t>(-(k % 700)) : 777;
+        }
+    }
+
+    static SweepDisplay display() {
+        SweepDisplay d;
+        d.TraceM1 = true;
+        d.TraceM2 = false;
+        d.TraceSWR = false;
+        d.TraceZ = true;
+        d.TraceRL = true;
+        d.TracePhase = true;
+        d.TraceRs = false;
+        d.TraceXS = true;
+        d.Echelle30 = false;
+        d.RlOffsetDb = -3.5f;
+        return d;
+    }
+
+    std::string goodFile() {
+        measure(500);
+        return asText(encodeSweepFile(makeSweepRecord(*vars, display())));
+    }
+};
+
+TEST_F(SweepFileTest, SavedFileHoldsTheRecordAsLaidDown) {
+    measure(10);
+    ASSERT_TRUE(saveSweepFile(pathOf("a.dizuVOZ"), makeSweepRecord(*vars, display())));
+    const std::string file = readFile("a.dizuVOZ");
+    EXPECT_EQ(file.substr(0, 8), std::string("!HZL\x68\x1F\x00\x00", 8));
+    const auto raw = compressor::decompressBytes(asBytes(file));
+    ASSERT_EQ(raw.size(), 8040u);
+
+    auto u16 = [&](std::size_t at) { return raw[at] | (raw[at + 1] << 8); };
+    EXPECT_EQ(asText(raw).substr(0, 32),
+              std::string("\xE8\x2A\xCB\x01"       // magic
+                          "\xE0\x67\x35\x00"       // 3500000
+                          "\xC0\xFB\x39\x00"       // 3800000
+                          "\x0A\x00\x01\x00"       // 10 intervals, transmission, pad
+                          "\x03\x00\xFF\xFF"       // marker 1 at 3, marker 2 off
+                          "\x00\x01\x01\x01\x00\x01"   // SWR Z RL Phase Rs XS
+                          "\x00\x00"               // 60 dB scale, pad
+                          "\x00\x00\x60\xC0",      // -3.5 as a single
+                          32));
+    for (int k = 0; k <= 10; ++k) {
+        EXPECT_EQ(u16(32 + 2 * k), vars->RawPhase[k]);
+        EXPECT_EQ(u16(2034 + 2 * k), vars->RawMag[k]);
+        EXPECT_EQ(static_cast<int16_t>(u16(4036 + 2 * k)), vars->CalSweepRef[k]);
+        EXPECT_EQ(static_cast<int16_t>(u16(6038 + 2 * k)), vars->CalSweepTra[k]);
+    }
+    for (int k = 11; k <= 1000; ++k)
+        for (std::size_t array : {32u, 2034u, 4036u, 6038u}) ASSERT_EQ(u16(array + 2 * k), 0) << array << " " << k;
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(SweepFileTest, LoadRestoresTheSweepInAnotherRun) {
+    for (uint16_t samples : {10, 500, 1000}) {
+        SCOPED_TRACE(samples);
+        measure(samples);
+        const SweepRecord saved = makeSweepRecord(*vars, display());
+        ASSERT_TRUE(saveSweepFile(pathOf("b.dizuVOZ"), saved));
+
+        auto next = std::make_unique<Variables>();   // a fresh start of the program
+        next->M2Index = 7;
+        const auto loaded = loadSweepFile(pathOf("b.dizuVOZ"));
+        ASSERT_TRUE(loaded);
+        EXPECT_EQ(sweepRecordBytes(*loaded), sweepRecordBytes(saved));
+
+        restoreSweepRange(*next, *loaded);
+        EXPECT_EQ(next->FStartHz, 3500000u);
+        EXPECT_EQ(next->FEndHz, 3800000u);
+        EXPECT_EQ(next->Samples, samples);
+        EXPECT_TRUE(next->TransmissionMode);
+
+        next->RecalcCal = false;
+        restoreSweepPoints(*next, *loaded);
+        EXPECT_EQ(next->M1Index, 3);
+        EXPECT_EQ(next->M2Index, 7) << "a marker that is off keeps its index";
+        EXPECT_EQ(next->RLScale, 60);
+        EXPECT_TRUE(next->RecalcCal);
+        EXPECT_EQ(0, std::memcmp(next->RawPhase, vars->RawPhase, (samples + 1) * sizeof(uint16_t)));
+        EXPECT_EQ(0, std::memcmp(next->RawMag, vars->RawMag, (samples + 1) * sizeof(uint16_t)));
+        EXPECT_EQ(0, std::memcmp(next->CalSweepRef, vars->CalSweepRef, (samples + 1) * sizeof(int16_t)));
+        EXPECT_EQ(0, std::memcmp(next->CalSweepTra, vars->CalSweepTra, (samples + 1) * sizeof(int16_t)));
+        EXPECT_EQ(next->RawPhase[samples + 1], 0) << "nothing past the sweep is loaded";
+    }
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(SweepFileTest, EitherContainerKindLoadsAndPastTheSweepIsIgnored) {
+    measure(10);
+    SweepRecord record = makeSweepRecord(*vars, display());
+    record.RawMag[11] = 999;   // another writer's leftovers
+    record.Pad2 = 5;
+    std::vector<uint8_t> longer = sweepRecordBytes(record);
+    longer.resize(9000, 0x55);
+    for (const auto& content : {compressor::compressBytes(sweepRecordBytes(record), compressor::TCompressMode::Fast),
+                                compressor::compressBytes(longer)}) {
+        const auto loaded = decodeSweepFile(content);
+        ASSERT_TRUE(loaded);
+        EXPECT_EQ(sweepRecordBytes(*loaded), sweepRecordBytes(makeSweepRecord(*vars, display())));
+    }
+}
+
+TEST_F(SweepFileTest, RefusedFilesShowTheMessageAndTouchNothing) {
+    const std::string good = goodFile();
+    auto edited = [&](auto&& change) {
+        SweepRecord r = makeSweepRecord(*vars, display());
+        change(r);
+        return asText(encodeSweepFile(r));
+    };
+    std::string flipped = good;
+    for (std::size_t i = 12; i < flipped.size(); i += 5) flipped[i] = static_cast<char>(flipped[i] ^ 0x21);
+    const std::vector<uint8_t> goodRecord = sweepRecordBytes(makeSweepRecord(*vars, display()));
+    std::string sizeFlipped = good;
+    sizeFlipped[5] = static_cast<char>(sizeFlipped[5] ^ 0x01);
+
+    const struct {
+        const char* name;
+        std::string content;
+    } cases[] = {
+        {"empty", ""},
+        {"text", "Frequency,Loss\r\n1000000,12.5\r\n"},
+        {"wrong magic", edited([](SweepRecord& r) { r.Magic = 30092009; })},
+        {"9 intervals", edited([](SweepRecord& r) { r.Samples = 9; })},
+        {"1001 intervals", edited([](SweepRecord& r) { r.Samples = 1001; })},
+        {"marker 1 past the sweep", edited([](SweepRecord& r) { r.Marker1 = 501; })},
+        {"marker 2 below -1", edited([](SweepRecord& r) { r.Marker2 = -2; })},
+        {"short record", asText(compressor::compressBytes(std::span(goodRecord).first(4008)))},
+        {"header only", good.substr(0, 8)},
+        {"truncated", good.substr(0, good.size() - 3)},
+        {"bit-flipped", flipped},
+        {"stated size changed", sizeFlipped},
+        {"far too large", good + std::string(kMaxDataFileBytes, '\0')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile("bad.dizuVOZ", c.content);
+        messages.clear();
+        EXPECT_FALSE(loadSweepFile(pathOf("bad.dizuVOZ")));
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].kind, MessageKind::Error);
+        EXPECT_EQ(messages[0].text, "dizuVOZ file incompatible !");
+    }
+    // The edge values themselves are taken.
+    for (const auto& content : {edited([](SweepRecord& r) { r.Samples = 1000; r.Marker1 = 1000; }),
+                                edited([](SweepRecord& r) { r.Samples = 10; r.Marker2 = 0; r.Marker1 = 10; })})
+        EXPECT_TRUE(decodeSweepFile(asBytes(content)));
+}
+
+TEST_F(SweepFileTest, UnreadableFileReportsTheSystemError) {
+    std::filesystem::create_directory(dir / "folder.dizuVOZ");
+    for (const char* name : {"missing.dizuVOZ", "folder.dizuVOZ"}) {
+        messages.clear();
+        EXPECT_FALSE(loadSweepFile(pathOf(name)));
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].text.rfind("Cannot open file \"" + pathOf(name) + "\". ", 0), 0u) << messages[0].text;
+    }
+}
+
+TEST_F(SweepFileTest, FailedSaveKeepsTheEarlierFileAndSaysSo) {
+    const std::string earlier = goodFile();
+    writeFile("c.dizuVOZ", earlier);
+    measure(1000);
+    {
+        testing::FileSizeLimit limit(16);
+        EXPECT_FALSE(saveSweepFile(pathOf("c.dizuVOZ"), makeSweepRecord(*vars, display())));
+    }
+    EXPECT_EQ(readFile("c.dizuVOZ"), earlier);
+    EXPECT_EQ(fileNames(), std::vector<std::string>{"c.dizuVOZ"}) << "no partial file is left behind";
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].kind, MessageKind::Error);
+    EXPECT_EQ(messages[0].text.rfind("Cannot create file \"" + pathOf("c.dizuVOZ") + "\". ", 0), 0u);
+    EXPECT_NE(messages[0].text.find("\rThe previous file is unchanged."), std::string::npos) << messages[0].text;
+}
+
+TEST_F(SweepFileTest, EditTextsAndCaptionAfterALoad) {
+    SweepRecord r;
+    r.FStartHz = 3500000;
+    r.FEndHz = 144000000;
+    r.Samples = 250;
+    r.RlOffsetDb = 0.1f;
+    const auto comma = sweepEditTexts(r, {',', '.'});
+    EXPECT_EQ(comma.EditFrDebut, "3,5");
+    EXPECT_EQ(comma.EditFrFin, "144");
+    EXPECT_EQ(comma.EditEchantillons, "250");
+    EXPECT_EQ(comma.EditCalageRl, "0,100000001490116");
+    r.FStartHz = 1358000;
+    r.RlOffsetDb = -3.5f;
+    const auto point = sweepEditTexts(r, {'.', ','});
+    EXPECT_EQ(point.EditFrDebut, "1.358");
+    EXPECT_EQ(point.EditCalageRl, "-3.5");
+    EXPECT_EQ(loadedSweepCaption("Antenne", "/home/u/a.dizuVOZ"), " Divo dizuVOZ - Mode : Antenne ( /home/u/a.dizuVOZ)");
+}
+
+}  // namespace
+}  // namespace analyser
