@@ -296,9 +296,25 @@ void TFormVna::DrawGraph() {
     c.Echelle30 = Echelle30->isChecked();
     c.MTracer50ohms = MTracer50ohms->isChecked();
     c.MTracerFrequences = MTracerFrequences->isChecked();
-    const QImage bitmap = analyser::DrawGraph(V, c, nullptr);
+    c.TraceM1 = TraceM1->isChecked();
+    c.TraceM2 = TraceM2->isChecked();
+    c.TraceMini = TraceMini->isChecked();
+    c.GrosSWR = GrosSWR->isChecked();
+    c.GrosM1 = GrosM1->isChecked();
+    c.GrosM2 = GrosM2->isChecked();
+    c.MainWindowActive = isActiveWindow();
+    analyser::GraphReadouts readouts;
+    const QImage bitmap = analyser::DrawGraph(V, c, nullptr, &readouts);
     Image->resize(V.GraphWidth > 0 ? V.GraphWidth : 0, V.GraphHeight > 0 ? V.GraphHeight : 0);
     if (!V.SaveImageFlag && !V.PrintFlag) Image->setPixmap(QPixmap::fromImage(bitmap));
+    // After the picture: a marker box's change handler may draw the graph again.
+    for (const analyser::BoxText& box : readouts.Boxes) {
+        QWidget* control = findChild<QWidget*>(QString::fromStdString(box.control));
+        if (auto* edit = qobject_cast<QLineEdit*>(control))
+            edit->setText(QString::fromStdString(box.text));
+        else if (auto* label = qobject_cast<QLabel*>(control))
+            label->setText(QString::fromStdString(box.text));
+    }
 }
 
 // Indices outside the sweep would read past the points: they are brought inside.

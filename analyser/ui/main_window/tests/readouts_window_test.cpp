@@ -1,0 +1,69 @@
+// The graph's read-outs reach the main window's boxes and labels.
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "analyser/ui/tests/window_harness.h"
+#include "platform/text/number_format.h"
+
+using analyser::ui::test::WindowHarness;
+
+namespace {
+
+// Expected texts are written with "." and ","; the read-outs use the user's separators.
+QString localised(const std::string& text) {
+    const platform::NumberLocale loc = platform::systemNumberLocale();
+    std::string out;
+    for (char c : text) out += c == ',' ? loc.thousandsSeparator : c == '.' ? loc.decimalSeparator : c;
+    return QString::fromStdString(out);
+}
+
+TEST(FormVnaReadouts, EachRedrawWritesTheBoxesOfTheMarkersAndTheMinimum) {
+    WindowHarness h;
+    TFormVna& f = h.start();
+    auto& v = *h.vars;
+
+    // Cable loss before any sweep: markers forced on at their defaults, losses cleared to 100.
+    f.MPerteClick();
+    f.DrawGraph();
+    EXPECT_EQ(f.EditFrM1->text(), localised("60.786000"));
+    EXPECT_EQ(f.EditFrM2->text(), localised("119.140000"));
+    EXPECT_EQ(f.EditRlM1->text(), localised("100.00"));
+    EXPECT_EQ(f.EditBw->text(), localised("58,354,000"));
+    EXPECT_EQ(f.EditQ->text(), localised("1.54"));
+    EXPECT_EQ(f.EditPerteMini->text(), localised("50.00"));
+    EXPECT_EQ(f.EditPerteMoyenne->text(), localised("50.00"));
+
+    // Antenna: the markers are off, their boxes emptied; the minimum shows its point.
+    f.MAntenneClick();
+    for (int i = 0; i <= v.Samples; ++i) v.SwrRatio[i] = 2;
+    v.SwrRatio[250] = 1.15;
+    f.TraceMini->setChecked(true);
+    f.DrawGraph();
+    EXPECT_EQ(f.EditFrM1->text(), "");
+    EXPECT_EQ(f.EditBw->text(), "");
+    EXPECT_EQ(f.LabelXlM->text(), "---");
+    EXPECT_EQ(v.SwrMinIndex, 250);
+    EXPECT_EQ(f.EditFrSwr->text(), localised("90.500000"));
+    EXPECT_EQ(f.EditSwrSwr->text(), localised("1.15"));
+
+    // Both markers: the reactance headings, which must show whole in the window.
+    f.TraceM1->setChecked(true);
+    f.TraceM2->setChecked(true);
+    for (bool inductive : {true, false}) {
+        v.CPicoF[v.M1Index] = inductive ? 100 : 10;
+        v.CPicoF[v.M2Index] = inductive ? 10 : 100;
+        v.LMicroH[v.M1Index] = 1.5;
+        f.DrawGraph();
+        EXPECT_EQ(f.LabelXsM->text(), inductive ? "| Xs | +j" : "| Xs | -j");
+        EXPECT_EQ(f.LabelXlM->text(), inductive ? "Xl to µH" : "Xc to pF");
+        EXPECT_EQ(f.EditXlM1->text(), localised(inductive ? "1.50" : "10.00"));
+        for (QLabel* label : {f.LabelXsM, f.LabelXlM})
+            EXPECT_LE(label->sizeHint().width(), label->width()) << label->text().toStdString();
+    }
+}
+
+}  // namespace
