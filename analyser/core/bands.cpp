@@ -45,8 +45,11 @@ std::string builtInBandText(int row, int column, char decimalSeparator) {
 }
 
 void LoadBands(Variables& v) {
+    LoadBandsFrom(platform::IniFile(resolveFileNoCase(v.AppDir, kBandsFileName)), v);
+}
+
+void LoadBandsFrom(const platform::IniFile& ini, Variables& v) {
     const char separator = numberLocaleFor(v).decimalSeparator;
-    const platform::IniFile ini(resolveFileNoCase(v.AppDir, kBandsFileName));
     for (int row = kFirstBandRow; row <= kLastBandRow; ++row)
         for (int column = 0; column < BandColumnCount; ++column)
             v.BandTable[column][row] =
@@ -55,10 +58,14 @@ void LoadBands(Variables& v) {
 
 bool saveBands(const Variables& v) {
     platform::IniFile ini(resolveFileNoCase(v.AppDir, kBandsFileName));
+    writeBandsTo(ini, v);
+    return saveIniReportingErrors(ini);
+}
+
+void writeBandsTo(platform::IniFile& ini, const Variables& v) {
     for (int row = kFirstBandRow; row <= kLastBandRow; ++row)
         for (int column = 0; column < BandColumnCount; ++column)
             ini.writeString(kBandsSection, bandKey(row, column), v.BandTable[column][row]);
-    return saveIniReportingErrors(ini);
 }
 
 }  // namespace analyser

@@ -7,7 +7,8 @@
 // A missing file or key gives the built-in value with the locale's decimal separator.
 #include <string>
 
-#include "variables.h"
+#include "analyser/core/variables.h"
+#include "platform/settings/ini_file.h"
 
 namespace analyser {
 
@@ -34,9 +35,13 @@ std::string builtInBandText(int row, int column, char decimalSeparator);
 // Start-up: rows 1..19 of v.BandTable from the band file in v.AppDir. Uses the decimal
 // separator of v.DecimalChar (or the locale's) for the built-in texts.
 void LoadBands(Variables& v);
+// The same from a band file already read.
+void LoadBandsFrom(const platform::IniFile& ini, Variables& v);
 
 // Writes all 76 keys from v.BandTable. On failure shows "Impossible d'écrire dans " + path
 // through the message hook and returns false, the previous file kept.
 bool saveBands(const Variables& v);
+// The 76 keys saveBands writes, into ini (not saved).
+void writeBandsTo(platform::IniFile& ini, const Variables& v);
 
 }  // namespace analyser

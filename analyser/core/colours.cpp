@@ -47,7 +47,10 @@ bool inColourRange(long long value, bool hexadecimal) {
 }  // namespace
 
 void loadColours(Variables& v) {
-    const platform::IniFile ini(resolveFileNoCase(v.AppDir, kColoursFileName));
+    loadColoursFrom(platform::IniFile(resolveFileNoCase(v.AppDir, kColoursFileName)), v);
+}
+
+void loadColoursFrom(const platform::IniFile& ini, Variables& v) {
     for (int target = 0; target < ColorTargetCount; ++target) {
         for (int item = 0; item < ColorItemCount; ++item) {
             const char* section = kColourSections[target];
@@ -62,10 +65,14 @@ void loadColours(Variables& v) {
 
 bool saveColours(const Variables& v) {
     platform::IniFile ini(resolveFileNoCase(v.AppDir, kColoursFileName));
+    writeColoursTo(ini, v);
+    return saveIniReportingErrors(ini);
+}
+
+void writeColoursTo(platform::IniFile& ini, const Variables& v) {
     for (int target = 0; target < ColorTargetCount; ++target)
         for (int item = 0; item < ColorItemCount; ++item)
             ini.writeInteger(kColourSections[target], kColourKeys[item], static_cast<int32_t>(v.Colors[item][target]));
-    return saveIniReportingErrors(ini);
 }
 
 }  // namespace analyser

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "analyser/core/variables.h"
+#include "platform/settings/ini_file.h"
 
 namespace analyser {
 
@@ -28,10 +29,14 @@ void setDefaultColours(Variables& v);
 
 // Start-up: v.Colors from the colour file in v.AppDir (defaults where it says nothing).
 void loadColours(Variables& v);
+// The same from a colour file already read.
+void loadColoursFrom(const platform::IniFile& ini, Variables& v);
 
 // Writes all 36 values, section by section (SCR, BMP, PRN), in item order. On failure
 // shows "Impossible d'écrire dans " + path through the message hook and returns false,
 // leaving the previous file as it was.
 bool saveColours(const Variables& v);
+// The values saveColours writes, into ini (not saved).
+void writeColoursTo(platform::IniFile& ini, const Variables& v);
 
 }  // namespace analyser

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "analyser/core/variables.h"
+#include "platform/settings/ini_file.h"
 
 namespace analyser {
 
@@ -65,6 +66,8 @@ struct ControlCaption {
 // "Language File Not Found !" (error) through the message hook, once; every text is then
 // French and v.LanguageFile keeps the name it had.
 std::vector<ControlCaption> LoadLanguage(Variables& v);
+// The same from a language file already read (no message).
+std::vector<ControlCaption> LoadLanguageFrom(const platform::IniFile& ini, Variables& v);
 
 // The existing Lng folders, in search order (working folder's, then the program's), each
 // once. Empty: the language window reports its folder missing.

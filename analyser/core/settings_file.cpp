@@ -88,7 +88,10 @@ platform::NumberLocale numberLocaleFor(const Variables& v) {
 }
 
 StartupSettings readStartupSettings(Variables& v) {
-    const platform::IniFile ini(settingsPath(v));
+    return readStartupSettingsFrom(platform::IniFile(settingsPath(v)), v);
+}
+
+StartupSettings readStartupSettingsFrom(const platform::IniFile& ini, Variables& v) {
     StartupSettings s;
 
     // An empty name (stored by older versions when OK was pressed with no file chosen)
@@ -171,18 +174,20 @@ WindowPosition mainWindowPosition(const StartupSettings& s, int width, int heigh
 }
 
 bool writeCloseSettings(const Variables& v, const CloseSettings& s) {
-    return editAndSave(v, [&](platform::IniFile& ini) {
-        ini.writeString("Divo DizuVOZ", "Version", "2008");
-        ini.writeInteger(kConfigure, "Form Left", s.formLeft);
-        ini.writeInteger(kConfigure, "Form Top", s.formTop);
-        ini.writeString(kConfigure, "Compensate firmware Step Bug", flag(s.compensateStepBug));
-        ini.writeString(kConfigure, "Enable Frequency Extender Menu", flag(s.enableFreqExtChecked));
-        ini.writeString(kConfigure, "VNA1", flag(v.Vna1Mode));
-        ini.writeString(kTrace, "50ohms", flag(s.trace50ohms));
-        ini.writeString(kTrace, "Vertical", flag(s.traceVertical));
-        ini.writeString(kTrace, "Start M1", flag(s.startM1));
-        ini.writeString(kTrace, "M1 M2 Bands Predef", flag(s.m1m2BandsPredef));
-    });
+    return editAndSave(v, [&](platform::IniFile& ini) { writeCloseSettingsTo(ini, v, s); });
+}
+
+void writeCloseSettingsTo(platform::IniFile& ini, const Variables& v, const CloseSettings& s) {
+    ini.writeString("Divo DizuVOZ", "Version", "2008");
+    ini.writeInteger(kConfigure, "Form Left", s.formLeft);
+    ini.writeInteger(kConfigure, "Form Top", s.formTop);
+    ini.writeString(kConfigure, "Compensate firmware Step Bug", flag(s.compensateStepBug));
+    ini.writeString(kConfigure, "Enable Frequency Extender Menu", flag(s.enableFreqExtChecked));
+    ini.writeString(kConfigure, "VNA1", flag(v.Vna1Mode));
+    ini.writeString(kTrace, "50ohms", flag(s.trace50ohms));
+    ini.writeString(kTrace, "Vertical", flag(s.traceVertical));
+    ini.writeString(kTrace, "Start M1", flag(s.startM1));
+    ini.writeString(kTrace, "M1 M2 Bands Predef", flag(s.m1m2BandsPredef));
 }
 
 bool writeLanguageSetting(const Variables& v) {
@@ -202,8 +207,9 @@ bool writeDdsFactorSetting(const Variables& v) {
     return editAndSave(v, [&](platform::IniFile& ini) { ini.writeString(kConfigure, "Coeficient DDS", text); });
 }
 
-platform::ComMap readComMap(const Variables& v) {
-    const platform::IniFile ini(settingsPath(v));
+platform::ComMap readComMap(const Variables& v) { return readComMapFrom(platform::IniFile(settingsPath(v))); }
+
+platform::ComMap readComMapFrom(const platform::IniFile& ini) {
     platform::ComMap map;
     for (const std::string& key : ini.keyNames(kSerialDevices)) {
         if (key.size() < 4 || !equalNoCase(key.substr(0, 3), "COM")) continue;
@@ -219,10 +225,12 @@ platform::ComMap readComMap(const Variables& v) {
 }
 
 bool writeComMap(const Variables& v, const platform::ComMap& map) {
-    return editAndSave(v, [&](platform::IniFile& ini) {
-        for (const auto& [number, device] : map)
-            if (number >= 1 && number <= 255) ini.writeString(kSerialDevices, "COM" + std::to_string(number), device);
-    });
+    return editAndSave(v, [&](platform::IniFile& ini) { writeComMapTo(ini, map); });
+}
+
+void writeComMapTo(platform::IniFile& ini, const platform::ComMap& map) {
+    for (const auto& [number, device] : map)
+        if (number >= 1 && number <= 255) ini.writeString(kSerialDevices, "COM" + std::to_string(number), device);
 }
 
 }  // namespace analyser

@@ -58,6 +58,8 @@ struct StartupSettings {
 // "OUI" shows the phase menu); "VNA1" is true for any integer other than 0.
 // The window position is checked against the screens by mainWindowPosition.
 StartupSettings readStartupSettings(Variables& v);
+// The same from a settings file already read.
+StartupSettings readStartupSettingsFrom(const platform::IniFile& ini, Variables& v);
 
 // A screen's area, in the coordinates of window positions.
 struct ScreenArea {
@@ -103,6 +105,8 @@ struct CloseSettings {
 // could not be read at all is never replaced (its keys would be lost): that counts as a
 // failure too.
 bool writeCloseSettings(const Variables& v, const CloseSettings& s);
+// The keys writeCloseSettings writes, into ini (not saved).
+void writeCloseSettingsTo(platform::IniFile& ini, const Variables& v, const CloseSettings& s);
 
 // Single-key writes of the dialogs; same failure rule as writeCloseSettings.
 bool writeLanguageSetting(const Variables& v);      // [Configure] "Language" = LanguageFile
@@ -117,6 +121,9 @@ std::string ddsFactorText(double ddsFactor, const platform::NumberLocale& loc);
 // values device paths; other keys and values that are not absolute paths are ignored.
 platform::ComMap readComMap(const Variables& v);
 bool writeComMap(const Variables& v, const platform::ComMap& map);  // writes every entry of map
+// The same on a settings file already read (the write is not saved).
+platform::ComMap readComMapFrom(const platform::IniFile& ini);
+void writeComMapTo(platform::IniFile& ini, const platform::ComMap& map);
 
 // The separators for number texts: v.DecimalChar when start-up has set it, else the locale's.
 platform::NumberLocale numberLocaleFor(const Variables& v);

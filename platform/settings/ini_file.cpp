@@ -92,6 +92,18 @@ bool parseInteger(const std::string& text, long long& out) {
     return true;
 }
 
+bool startsWithAny(const std::string& s, const char* firsts) {
+    return !s.empty() && std::strchr(firsts, s[0]) != nullptr;
+}
+
+// A key line is found again only under a name that reads as a key, whole.
+bool writableKey(const std::string& key) {
+    return !key.empty() && key.find_first_of("=\r\n") == std::string::npos && !startsWithAny(key, "[;#") &&
+           key.rfind("\xEF\xBB\xBF", 0) != 0;
+}
+
+bool writableSection(const std::string& section) { return section.find_first_of("]\r\n") == std::string::npos; }
+
 std::string oneLine(const std::string& value) {
     std::string v = value;
     for (char& c : v)
@@ -142,8 +154,18 @@ IniFile::IniFile(std::string path) : m_path(std::move(path)) {
         }
     }
     ::close(fd);
-    if (m_readFailed) return;
+    if (!m_readFailed) splitLines(data);
+}
 
+IniFile IniFile::fromText(std::string path, const std::string& text) {
+    IniFile ini{std::string()};
+    ini.m_path = std::move(path);
+    ini.m_existed = true;
+    ini.splitLines(text);
+    return ini;
+}
+
+void IniFile::splitLines(const std::string& data) {
     // LF, CR LF and a lone CR (old Mac files) all end a line; each line keeps its own end.
     std::size_t start = 0;
     while (start < data.size()) {
@@ -249,33 +271,44 @@ std::vector<std::string> IniFile::keyNames(const std::string& section) const {
     return names;
 }
 
-void IniFile::writeString(const std::string& section, const std::string& key, const std::string& value) {
+bool IniFile::writeString(const std::string& section, const std::string& key, const std::string& value) {
     const std::string sectionName = trim(section), keyName = trim(key);
-    if (keyName.empty()) return;
+    if (!writableKey(keyName) || !writableSection(sectionName)) return false;
     const std::string newValue = oneLine(value);
     Found f = locate(sectionName, keyName);
     if (f.keyLine != npos) {
         std::string& line = m_lines[f.keyLine];
         line = line.substr(0, line.find('=') + 1) + newValue;
-        return;
+        return true;
     }
     if (f.sectionLine != npos) {
         std::size_t at = f.sectionEnd;
         while (at > f.sectionLine + 1 && trim(m_lines[at - 1]).empty()) --at;
         insertLine(at, keyName + "=" + newValue);
-        return;
+        return true;
     }
     if (!m_lines.empty() && !trim(withoutBom(m_lines.back())).empty()) insertLine(m_lines.size(), {});
     insertLine(m_lines.size(), "[" + sectionName + "]");
     insertLine(m_lines.size(), keyName + "=" + newValue);
+    return true;
 }
 
-void IniFile::writeInteger(const std::string& section, const std::string& key, long long value) {
-    writeString(section, key, std::to_string(value));
+bool IniFile::writeInteger(const std::string& section, const std::string& key, long long value) {
+    return writeString(section, key, std::to_string(value));
 }
 
-void IniFile::writeBool(const std::string& section, const std::string& key, bool value) {
-    writeString(section, key, value ? "1" : "0");
+bool IniFile::writeBool(const std::string& section, const std::string& key, bool value) {
+    return writeString(section, key, value ? "1" : "0");
+}
+
+std::string IniFile::text() const {
+    std::string data;
+    for (std::size_t i = 0; i < m_lines.size(); ++i) {
+        data += m_lines[i];
+        // Only the file's own unterminated last line stays so; a line added after it needs an end.
+        data += m_lineEnds[i].empty() && i + 1 < m_lines.size() ? m_lineEnd : m_lineEnds[i];
+    }
+    return data;
 }
 
 bool IniFile::save() const {
@@ -300,13 +333,7 @@ bool IniFile::save() const {
     if (fd < 0) return false;
     temp = name.data();
 
-    std::string data;
-    for (std::size_t i = 0; i < m_lines.size(); ++i) {
-        data += m_lines[i];
-        // Only the file's own unterminated last line stays so; a line added after it needs an end.
-        data += m_lineEnds[i].empty() && i + 1 < m_lines.size() ? m_lineEnd : m_lineEnds[i];
-    }
-    bool ok = writeAllTo(fd, data) && ::fsync(fd) == 0;
+    bool ok = writeAllTo(fd, text()) && ::fsync(fd) == 0;
     if (ok) {
         if (exists) {
             ok = ::fchmod(fd, mode) == 0;

@@ -19,7 +19,11 @@
 // Writing: an existing key keeps its line position and spelling and gets the new value;
 // a new key goes after the last non-blank line of its section; a new section is appended
 // at the end. Line breaks inside a value are written as blanks (they would otherwise
-// inject lines into the file).
+// inject lines into the file). A name that would not read back is refused (the write
+// returns false and changes nothing): a key that is empty, holds "=", a line break or
+// a byte-order mark, or starts with "[", ";" or "#" (it would read as a section header
+// or a comment and could hide the keys after it); a section name holding "]" or a
+// line break.
 //
 // The object holds the file as it was when constructed: for the one-key-at-a-time writes
 // of the dialogs, construct, write and save at once. A file that exists but could not be
@@ -42,6 +46,8 @@ public:
     static constexpr std::size_t kMaxValueLength = 2047;
 
     explicit IniFile(std::string path);   // loads at once if the file exists
+    // The file at path as if it held text; nothing is read. save() writes to path.
+    static IniFile fromText(std::string path, const std::string& text);
 
     const std::string& path() const { return m_path; }
     bool existed() const { return m_existed; }
@@ -58,9 +64,13 @@ public:
     std::vector<std::string> sectionNames() const;   // in file order, as spelt there
     std::vector<std::string> keyNames(const std::string& section) const;
 
-    void writeString(const std::string& section, const std::string& key, const std::string& value);
-    void writeInteger(const std::string& section, const std::string& key, long long value);
-    void writeBool(const std::string& section, const std::string& key, bool value);  // "1" / "0"
+    // False, nothing written, for a section or key name that would not read back.
+    bool writeString(const std::string& section, const std::string& key, const std::string& value);
+    bool writeInteger(const std::string& section, const std::string& key, long long value);
+    bool writeBool(const std::string& section, const std::string& key, bool value);  // "1" / "0"
+
+    // The text save() writes.
+    std::string text() const;
 
     // Writes the file atomically; returns false (old file kept) when it cannot.
     bool save() const;
@@ -77,6 +87,7 @@ private:
     Found locate(const std::string& section, const std::string& key) const;
     bool readRaw(const std::string& section, const std::string& key, std::string& value) const;
     void insertLine(std::size_t at, std::string text);   // with the file's line end
+    void splitLines(const std::string& data);
 
     std::string m_path;
     bool m_existed = false;

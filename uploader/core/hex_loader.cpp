@@ -1,5 +1,6 @@
 #include "hex_loader.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -120,9 +121,45 @@ LineResult parseRecord(const char* line, std::size_t length, std::uint64_t& base
     return r.sum() == 0 ? LineResult::Next : LineResult::BadRecord;
 }
 
-bool load(const std::string& path, const Target& t, const LoadTexts& texts, const LogFunction& log) {
-    std::FILE* f = openRegularFile(path);
-    if (!f) return false;
+// Lines as fgets gives them: up to size - 1 characters, through the first LF.
+class LineSource {
+public:
+    virtual ~LineSource() = default;
+    virtual bool next(char* line, int size) = 0;  // false at the end
+    virtual bool failed() const = 0;              // stopped by a read error
+};
+
+class FileLines : public LineSource {
+public:
+    explicit FileLines(std::FILE* f) : m_f(f) {}
+    ~FileLines() override { std::fclose(m_f); }
+    bool next(char* line, int size) override { return std::fgets(line, size, m_f) != nullptr; }
+    bool failed() const override { return std::ferror(m_f) != 0; }
+
+private:
+    std::FILE* m_f;
+};
+
+class TextLines : public LineSource {
+public:
+    explicit TextLines(std::string_view text) : m_text(text) {}
+    bool next(char* line, int size) override {
+        if (m_text.empty()) return false;
+        std::size_t n = std::min(m_text.size(), static_cast<std::size_t>(size - 1));
+        const std::size_t lf = m_text.substr(0, n).find('\n');
+        if (lf != std::string_view::npos) n = lf + 1;
+        std::memcpy(line, m_text.data(), n);
+        line[n] = '\0';
+        m_text.remove_prefix(n);
+        return true;
+    }
+    bool failed() const override { return false; }
+
+private:
+    std::string_view m_text;
+};
+
+bool load(LineSource& lines, const Target& t, const LoadTexts& texts, const LogFunction& log) {
     log(texts.open);
 
     std::memset(t.image, 0xFF, t.size);
@@ -134,7 +171,7 @@ bool load(const std::string& path, const Target& t, const LoadTexts& texts, cons
     unsigned long lineNumber = 0;
     char line[LineBufferBytes];
     bool ok = true;
-    while (std::fgets(line, sizeof line, f)) {
+    while (lines.next(line, sizeof line)) {
         ++lineNumber;
         // The record ends at the line end (LF or CR LF); nothing after the checksum matters.
         const std::size_t length = std::strcspn(line, "\r\n");
@@ -156,12 +193,11 @@ bool load(const std::string& path, const Target& t, const LoadTexts& texts, cons
             break;
         }
     }
-    if (ok && std::ferror(f)) {
+    if (ok && lines.failed()) {
         // A read error is not the end of the file: the rest of the image is unknown.
         log(texts.badRecord + std::to_string(lineNumber + 1));
         ok = false;
     }
-    std::fclose(f);
     if (!ok) return false;
 
     const std::uint32_t count = *t.min == NoAddress ? 0 : *t.max - *t.min + 1;
@@ -178,15 +214,45 @@ int HexDigit(char c) {
     return 0;
 }
 
+namespace {
+
+Target flashTarget(FlashImageData& image) {
+    return {image.FlashImage.data(), nullptr, FlashImageBytes, &image.FlashMin, &image.FlashMax, false};
+}
+
+Target eepromTarget(EepromImageData& image) {
+    return {image.EepromImage.data(), image.EepromPresent.data(), EepromImageBytes,
+            &image.EepromMin, &image.EepromMax, true};
+}
+
+bool loadFile(const std::string& path, const Target& t, const LoadTexts& texts, const LogFunction& log) {
+    std::FILE* f = openRegularFile(path);
+    if (!f) return false;
+    FileLines lines(f);
+    return load(lines, t, texts, log);
+}
+
+bool loadText(std::string_view text, const Target& t, const LoadTexts& texts, const LogFunction& log) {
+    TextLines lines(text);
+    return load(lines, t, texts, log);
+}
+
+}  // namespace
+
 bool LoadFlashHex(const std::string& path, FlashImageData& image, const LogFunction& log) {
-    const Target t{image.FlashImage.data(), nullptr, FlashImageBytes, &image.FlashMin, &image.FlashMax, false};
-    return load(path, t, FlashTexts, log);
+    return loadFile(path, flashTarget(image), FlashTexts, log);
 }
 
 bool LoadEEpromHex(const std::string& path, EepromImageData& image, const LogFunction& log) {
-    const Target t{image.EepromImage.data(), image.EepromPresent.data(), EepromImageBytes,
-                   &image.EepromMin, &image.EepromMax, true};
-    return load(path, t, EepromTexts, log);
+    return loadFile(path, eepromTarget(image), EepromTexts, log);
+}
+
+bool LoadFlashHexText(std::string_view text, FlashImageData& image, const LogFunction& log) {
+    return loadText(text, flashTarget(image), FlashTexts, log);
+}
+
+bool LoadEEpromHexText(std::string_view text, EepromImageData& image, const LogFunction& log) {
+    return loadText(text, eepromTarget(image), EepromTexts, log);
 }
 
 }  // namespace uploader

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace uploader {
 
@@ -54,5 +55,9 @@ bool LoadFlashHex(const std::string& path, FlashImageData& image, const LogFunct
 // "Error in Hex EEprom File Line <n>" (checksum, short line), "EEprom Hex File Out Of Range ",
 // "EEprom Hex File OK <count> Bytes".
 bool LoadEEpromHex(const std::string& path, EepromImageData& image, const LogFunction& log);
+
+// The same loads from the file's text in memory, read exactly as from the file.
+bool LoadFlashHexText(std::string_view text, FlashImageData& image, const LogFunction& log);
+bool LoadEEpromHexText(std::string_view text, EepromImageData& image, const LogFunction& log);
 
 }  // namespace uploader

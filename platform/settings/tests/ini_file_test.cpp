@@ -226,6 +226,45 @@ TEST_F(IniFileTest, LineBreaksInAValueCannotInjectLines) {
     EXPECT_EQ(again.sectionNames().size(), 1u);
 }
 
+// A name that would not read back as itself is refused; saved and reloaded, every key
+// of the file still reads as before.
+TEST_F(IniFileTest, NamesThatWouldNotReadBackAreRefused) {
+    const struct {
+        const char* section;
+        const char* key;
+    } refused[] = {
+        {"Main", "[Hidden]"},          // a section header that would hide the keys after it
+        {"Main", "  [x"},              // the same once trimmed; "]" could come with the value
+        {"Main", "a=b"},               // reads as key "a"
+        {"Main", ";note"},             // a comment
+        {"Main", "#note"},
+        {"Main", "two\nlines"},
+        {"Main", "two\rlines"},
+        {"Main", "\xEF\xBB\xBFMark"},  // the mark is dropped on reading
+        {"Main", "   "},
+        {"A]B", "Key"},                // reads as section "A"
+        {"Two\nLines", "Key"},
+    };
+    put("[Main]\nFirst=1\nSecond=2\n[Other]\nThird=3\n");
+    for (const auto& c : refused) {
+        IniFile ini(file);
+        EXPECT_FALSE(ini.writeString(c.section, c.key, "value]")) << c.section << " / " << c.key;
+        ASSERT_TRUE(ini.save());
+        EXPECT_EQ(get(), "[Main]\nFirst=1\nSecond=2\n[Other]\nThird=3\n") << c.key;
+    }
+
+    // Names close to those are written and read back, with the keys beside them intact.
+    IniFile ini(file);
+    EXPECT_TRUE(ini.writeString("Main", "a[b]", "value]"));
+    EXPECT_TRUE(ini.writeString("[Sect", "x;y#", "1"));
+    ASSERT_TRUE(ini.save());
+    IniFile again(file);
+    EXPECT_EQ(again.readString("Main", "a[b]", ""), "value]");
+    EXPECT_EQ(again.readString("[Sect", "x;y#", ""), "1");
+    EXPECT_EQ(again.readString("Main", "Second", ""), "2");
+    EXPECT_EQ(again.readString("Other", "Third", ""), "3");
+}
+
 TEST_F(IniFileTest, LongValuesAreCutOnReading) {
     put("[Main]\nFile=" + std::string(3000, 'x') + "\n");
     IniFile ini(file);

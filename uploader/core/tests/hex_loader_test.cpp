@@ -109,6 +109,13 @@ TEST(HexLoaderFlash, TableOfFiles) {
         if (c.expectedByte >= 0) {
             EXPECT_EQ(image.FlashImage[c.checkAddress], c.expectedByte);
         }
+        // The text in memory loads exactly as the file, its 511-character lines included.
+        FlashImageData fromText;
+        std::vector<std::string> textLog;
+        EXPECT_EQ(LoadFlashHexText(c.text, fromText, [&](const std::string& l) { textLog.push_back(l); }), c.ok);
+        EXPECT_EQ(textLog, c.log);
+        EXPECT_TRUE(fromText.FlashImage == image.FlashImage && fromText.FlashMin == image.FlashMin &&
+                    fromText.FlashMax == image.FlashMax);
     }
 }
 
@@ -175,6 +182,11 @@ TEST(HexLoaderEeprom, TableOfFiles) {
         EXPECT_EQ(LoadEEpromHex(dir.file("e.eep", c.text), image, [&](const std::string& l) { log.push_back(l); }),
                   c.ok);
         EXPECT_EQ(log, c.log);
+        EepromImageData fromText;
+        std::vector<std::string> textLog;
+        EXPECT_EQ(LoadEEpromHexText(c.text, fromText, [&](const std::string& l) { textLog.push_back(l); }), c.ok);
+        EXPECT_EQ(textLog, c.log);
+        EXPECT_TRUE(fromText.EepromImage == image.EepromImage && fromText.EepromPresent == image.EepromPresent);
     }
 }
 

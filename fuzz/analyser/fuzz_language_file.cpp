@@ -1,0 +1,51 @@
+// The language file on any text: every caption and text is UTF-8 (a value that is not is
+// read as Windows-1252, one character a byte), at most 2047 characters, and a UTF-8 value
+// is taken as it is.
+#include "analyser/core/language.h"
+
+#include <algorithm>
+
+#include "fuzz/analyser/analyser_file_fuzz.h"
+
+using namespace analyser;
+using namespace fuzzsupport;
+
+namespace {
+
+constexpr qsizetype kMaxChars = 2047;
+
+// What a reading must give for the file's value.
+void requireReading(const std::string& got, const std::string& value) {
+    const qsizetype length = utf8Length(got);
+    require(length >= 0);
+    if (utf8Length(value) >= 0) {
+        // In valid UTF-8 every character has one byte that is not a continuation byte.
+        const auto chars = std::count_if(value.begin(), value.end(), [](char c) { return (c & 0xC0) != 0x80; });
+        if (chars <= kMaxChars)
+            require(got == value);
+    } else {
+        require(length == std::min<qsizetype>(static_cast<qsizetype>(value.size()), kMaxChars));
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const platform::IniFile file = iniOf(inputText(data, size));
+    Variables v = freshVariables();
+    const std::vector<ControlCaption> captions = LoadLanguageFrom(file, v);
+    require(captions.size() == kLangCaptionReadings + 5);
+    for (int i = 0; i < kLangCaptionReadings; ++i) {
+        const LangCaptionReading& reading = kLangCaptions[i];
+        require(captions[i].control == reading.control);
+        std::string text = captions[i].text;
+        if (reading.framed) {
+            require(text.size() >= 4 && text.front() == ' ' && text.compare(text.size() - 3, 3, " : ") == 0);
+            text = text.substr(1, text.size() - 4);
+        }
+        requireReading(text, file.readString(reading.section, reading.key, reading.builtIn));
+    }
+    for (const ShortText& text : v.LangText) require(utf8Length(text.str()) >= 0);
+    require(v.LangText[13] == v.LangText[11]);
+    return 0;
+}

@@ -1,0 +1,171 @@
+// The bootloader exchange fed any bytes from the target. Every answer is made of the
+// frames the exchange promises, in order: '<', a page, an EEPROM byte or an end marker,
+// lock bits, an abort; each frame carries the image's own bytes and a right sum, and
+// log and status say only the exchange's own texts.
+// Input: one byte of host switches, two bytes giving the images' extent, then the target's bytes.
+#include "uploader/core/bootloader_exchange.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+using namespace uploader;
+
+namespace {
+
+struct Host : ExchangeHost {
+    std::vector<std::uint8_t> sent;
+    bool bootReset = false, eepromProg = false, flashLoads = false, eepromLoads = false;
+    LockBitBoxes boxes;
+    std::uint32_t ticks = 0;
+
+    void sendByte(std::uint8_t b) override { sent.push_back(b); }
+    void addMessage(const std::string& text) override {
+        static const char* const prefixes[] = {"Sending Page #", "Sending Byte #", "Sending LockBits", "Flash Fail",
+                                               "Flash Prog Done in : ", "EEprom Prog Done in : "};
+        for (const char* p : prefixes)
+            if (text.rfind(p, 0) == 0) return;
+        std::abort();
+    }
+    void clearMessages() override {}
+    void setStatusText(const std::string& text) override {
+        static const std::set<std::string> known = {
+            "Programming flash.... please wait", "No Flash File... Open file first!",
+            "Programming eeprom.... please wait", "No EEprom File... Open file first!",
+            "Succesful finished, Waiting for next target",
+            "Successful finished with retrys, Waiting for next target", "Errors occured aborted..."};
+        if (!known.count(text)) std::abort();
+    }
+    void setProgressMaximum(std::uint32_t) override {}
+    void setProgressPosition(std::uint32_t) override {}
+    void setValueLabel(ValueLabel, const std::string& text) override {
+        if (text.empty()) std::abort();
+    }
+    bool bootResetTicked() override { return bootReset; }
+    bool eepromProgTicked() override { return eepromProg; }
+    LockBitBoxes lockBitBoxes() override { return boxes; }
+    bool loadFlashHex() override { return flashLoads; }
+    bool loadEepromHex() override { return eepromLoads; }
+    std::uint32_t tickCountMs() override { return ticks += 7; }
+};
+
+// Reads one answer's frames from the front; aborts on anything the exchange does not send.
+class AnswerChecker {
+public:
+    AnswerChecker(const std::vector<std::uint8_t>& bytes, const BootloaderExchange& x, const FlashImageData& flash,
+                  const EepromImageData& eeprom)
+        : m_bytes(bytes), m_x(x), m_flash(flash), m_eeprom(eeprom) {}
+
+    void check(std::uint8_t received, std::uint8_t lock, bool bootReset) {
+        if (received == '>' && bootReset && take() != '<') std::abort();
+        if (atEnd()) return;
+        if (peek(0) == 0xFF) {
+            endMarker();
+            if (abortFiller()) return;
+        } else if (received == '!' || received == '@') {
+            if (m_x.ExchangePhase == 1) page();
+            else if (m_x.ExchangePhase == 2) eepromByte();
+            else std::abort();
+        }
+        if (received == '%') {
+            if (take() != lock || take() != static_cast<std::uint8_t>(~lock)) std::abort();
+        }
+        if (!atEnd() && peek(0) == 0xFF) {
+            endMarker();
+            if (!abortFiller()) std::abort();
+        }
+        if (!atEnd()) std::abort();
+    }
+
+private:
+    bool atEnd() const { return m_pos == m_bytes.size(); }
+    std::uint8_t peek(std::size_t ahead) const {
+        if (m_pos + ahead >= m_bytes.size()) std::abort();
+        return m_bytes[m_pos + ahead];
+    }
+    std::uint8_t take() {
+        std::uint8_t b = peek(0);
+        ++m_pos;
+        return b;
+    }
+    void endMarker() {
+        if (take() != 0xFF || take() != 0xFF) std::abort();
+    }
+    bool abortFiller() {
+        if (atEnd() || peek(0) != AbortFillerByte) return false;
+        for (int i = 0; i < AbortFillerBytes; ++i)
+            if (take() != AbortFillerByte) std::abort();
+        if (m_x.PhaseDone != 1) std::abort();
+        return true;
+    }
+    void page() {
+        const std::uint32_t index = take() * 256u + take();
+        const std::uint64_t first = std::uint64_t{index} * m_x.PageBytes;
+        if (!m_flash.hasData() || first > m_flash.FlashMax) std::abort();   // a page beyond the image
+        std::uint8_t sum = 0;
+        for (std::uint32_t i = 0; i < m_x.PageBytes; ++i) {
+            const std::uint64_t at = first + i;
+            const std::uint8_t want = at < FlashImageBytes ? m_flash.FlashImage[at] : 0xFF;
+            if (take() != want) std::abort();
+            sum = static_cast<std::uint8_t>(sum + want);
+        }
+        if (take() != sum) std::abort();
+    }
+    void eepromByte() {
+        const std::uint8_t high = take(), low = take(), value = take();
+        const std::uint32_t address = high * 256u + low;
+        if (address >= EepromImageBytes || !m_eeprom.EepromPresent[address] || m_eeprom.EepromImage[address] != value)
+            std::abort();
+        if (take() != static_cast<std::uint8_t>(high + low + value)) std::abort();
+    }
+
+    const std::vector<std::uint8_t>& m_bytes;
+    const BootloaderExchange& m_x;
+    const FlashImageData& m_flash;
+    const EepromImageData& m_eeprom;
+    std::size_t m_pos = 0;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 3) return 0;
+    Host host;
+    host.bootReset = data[0] & 1;
+    host.eepromProg = data[0] & 2;
+    host.flashLoads = data[0] & 4;
+    host.eepromLoads = data[0] & 8;
+    host.boxes = {bool(data[0] & 16), bool(data[0] & 32), bool(data[0] & 64), bool(data[0] & 128)};
+    const std::uint8_t lock = LockByte(host.boxes);
+
+    // Images up to the whole memory, with a pattern that makes every page differ.
+    static const std::unique_ptr<FlashImageData> pattern = [] {
+        auto image = std::make_unique<FlashImageData>();
+        for (std::uint32_t a = 0; a < FlashImageBytes; ++a) image->FlashImage[a] = static_cast<std::uint8_t>(a * 7 + (a >> 8));
+        return image;
+    }();
+    FlashImageData& flash = *pattern;
+    flash.FlashMin = data[1] != 0 ? 0 : NoAddress;
+    flash.FlashMax = data[1] != 0 ? data[1] * 512u + 511u : 0;   // up to the last byte of the flash
+    EepromImageData eeprom;
+    if (data[2] != 0) {
+        for (std::uint32_t a = 0; a < EepromImageBytes; a += 1 + data[2] % 5) {
+            eeprom.EepromImage[a] = static_cast<std::uint8_t>(a ^ 0xA5);
+            eeprom.EepromPresent[a] = 1;
+            if (eeprom.EepromMin == NoAddress) eeprom.EepromMin = a;
+            eeprom.EepromMax = a;
+        }
+    }
+
+    BootloaderExchange exchange(host, flash, eeprom);
+    for (size_t i = 3; i < size; ++i) {
+        host.sent.clear();
+        exchange.handleByte(data[i]);
+        AnswerChecker(host.sent, exchange, flash, eeprom).check(data[i], lock, host.bootReset);
+        if (exchange.Retries > MaxRetries + 1 || exchange.ExchangePhase > 2 || exchange.PhaseDone > 1) std::abort();
+    }
+    return 0;
+}

@@ -1,0 +1,123 @@
+// The Intel HEX loader on any text, as flash and as EEPROM. Every outcome is logged with
+// its texts; the image is reset by each load, nothing lies outside the stored range, and
+// what loads comes back the same when written out as HEX and loaded again.
+#include "uploader/core/hex_loader.h"
+#include "uploader/core/tests/hex_text.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+using namespace uploader;
+using namespace uploader::testing;
+
+namespace {
+
+bool startsWith(const std::string& s, std::string_view prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
+
+// "<prefix><n>" with n a line number from 1.
+bool isLineError(const std::string& s, std::string_view prefix) {
+    if (!startsWith(s, prefix) || s.size() == prefix.size() || s[prefix.size()] == '0') return false;
+    return s.find_first_not_of("0123456789", prefix.size()) == std::string::npos;
+}
+
+struct Texts {
+    const char* open;
+    std::vector<const char*> lineErrors;
+    const char* outOfRange;
+    const char* ok;
+};
+
+// One "open" line, then the result: OK with the stored range's size, or one error.
+void checkLog(const std::vector<std::string>& log, bool loaded, std::uint32_t min, std::uint32_t max, const Texts& t) {
+    if (log.size() != 2 || log[0] != t.open) std::abort();
+    if (loaded) {
+        const std::uint32_t count = min == NoAddress ? 0 : max - min + 1;
+        if (log[1] != t.ok + std::to_string(count) + " Bytes") std::abort();
+        return;
+    }
+    bool known = log[1] == t.outOfRange;
+    for (const char* prefix : t.lineErrors) known = known || isLineError(log[1], prefix);
+    if (!known) std::abort();
+}
+
+void checkRange(std::uint32_t min, std::uint32_t max, std::uint32_t size) {
+    if (min == NoAddress ? max != 0 : (min > max || max >= size)) std::abort();
+}
+
+void fuzzFlash(std::string_view text) {
+    static const Texts texts{"Open Flash Hex File", {"Error in Flash Hex File Line "}, "Flash Hex File Out Of Range ",
+                             "Flash Hex File OK "};
+    auto image = std::make_unique<FlashImageData>();
+    std::vector<std::string> log;
+    const bool loaded = LoadFlashHexText(text, *image, [&](const std::string& line) { log.push_back(line); });
+    checkLog(log, loaded, image->FlashMin, image->FlashMax, texts);
+    checkRange(image->FlashMin, image->FlashMax, FlashImageBytes);
+    for (std::uint32_t a = 0; a < FlashImageBytes; ++a)
+        if ((a < image->FlashMin || a > image->FlashMax) && image->FlashImage[a] != 0xFF) std::abort();
+
+    // A load starts from erased flash, whatever the image held.
+    auto dirty = std::make_unique<FlashImageData>();
+    dirty->FlashImage.fill(0x5A);
+    dirty->FlashMin = 7;
+    dirty->FlashMax = 9;
+    if (LoadFlashHexText(text, *dirty, [](const std::string&) {}) != loaded || dirty->FlashImage != image->FlashImage ||
+        dirty->FlashMin != image->FlashMin || dirty->FlashMax != image->FlashMax)
+        std::abort();
+
+    if (!loaded || !image->hasData()) return;
+    const std::vector<std::uint8_t> memory(image->FlashImage.begin(), image->FlashImage.end());
+    auto again = std::make_unique<FlashImageData>();
+    if (!LoadFlashHexText(HexOfImage(memory, image->FlashMin, image->FlashMax), *again, [](const std::string&) {}) ||
+        again->FlashImage != image->FlashImage || again->FlashMin != image->FlashMin || again->FlashMax != image->FlashMax)
+        std::abort();
+}
+
+void fuzzEeprom(std::string_view text) {
+    static const Texts texts{"Open EEprom Hex File",
+                             {"Error in File Hex EEprom Line ", "Error in Hex EEprom File Line "},
+                             "EEprom Hex File Out Of Range ",
+                             "EEprom Hex File OK "};
+    EepromImageData image;
+    std::vector<std::string> log;
+    const bool loaded = LoadEEpromHexText(text, image, [&](const std::string& line) { log.push_back(line); });
+    checkLog(log, loaded, image.EepromMin, image.EepromMax, texts);
+    checkRange(image.EepromMin, image.EepromMax, EepromImageBytes);
+    for (std::uint32_t a = 0; a < EepromImageBytes; ++a) {
+        const bool inRange = a >= image.EepromMin && a <= image.EepromMax;
+        if (image.EepromPresent[a] > 1 || (image.EepromPresent[a] && !inRange)) std::abort();
+        if (!image.EepromPresent[a] && image.EepromImage[a] != 0xFF) std::abort();
+    }
+    if (image.hasData() && !(image.EepromPresent[image.EepromMin] && image.EepromPresent[image.EepromMax])) std::abort();
+
+    EepromImageData dirty;
+    dirty.EepromImage.fill(0x5A);
+    dirty.EepromPresent.fill(1);
+    if (LoadEEpromHexText(text, dirty, [](const std::string&) {}) != loaded || dirty.EepromImage != image.EepromImage ||
+        dirty.EepromPresent != image.EepromPresent || dirty.EepromMin != image.EepromMin)
+        std::abort();
+
+    if (!loaded) return;
+    // The supplied bytes only, one record each: the gaps stay absent.
+    std::string hex;
+    for (std::uint32_t a = 0; a < EepromImageBytes; ++a)
+        if (image.EepromPresent[a]) hex += DataRecord(static_cast<std::uint16_t>(a), {image.EepromImage[a]}) + "\n";
+    hex += EndRecord();
+    EepromImageData again;
+    if (!LoadEEpromHexText(hex, again, [](const std::string&) {}) || again.EepromImage != image.EepromImage ||
+        again.EepromPresent != image.EepromPresent || again.EepromMin != image.EepromMin ||
+        again.EepromMax != image.EepromMax)
+        std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    fuzzFlash(text);
+    fuzzEeprom(text);
+    return 0;
+}
