@@ -13,8 +13,10 @@
 // is the text after the first '=', without surrounding blanks, at most 2047 characters;
 // an empty value is an empty text. Values are UTF-8 when they are strictly valid UTF-8
 // (no overlong forms, surrogates or code points above U+10FFFF); any other value is read
-// as Windows-1252 (the code page the files were written in). Every text handed out is
-// UTF-8 and is meant as plain text: windows must show it as such, never as rich text.
+// as Windows-1252 (the code page the files were written in); a UTF-8 value that the
+// 2047-byte limit of the INI reader cut inside a character loses that character only.
+// Every text handed out is UTF-8 and is meant as plain text: windows must show it as
+// such, never as rich text.
 #include <string>
 #include <vector>
 

@@ -1,6 +1,6 @@
 // The language file on any text: every caption and text is UTF-8 (a value that is not is
 // read as Windows-1252, one character a byte), at most 2047 characters, and a UTF-8 value
-// is taken as it is.
+// is taken as it is, less a character cut by the reader's 2047-byte limit.
 #include "analyser/core/language.h"
 
 #include <algorithm>
@@ -14,11 +14,30 @@ namespace {
 
 constexpr qsizetype kMaxChars = 2047;
 
+// The reader keeps the first 2047 bytes of a value; a UTF-8 value cut there inside a
+// character is that value without the cut character (empty when it was not cut so).
+std::string utf8CutAtTheLimit(const std::string& value) {
+    if (value.size() < platform::IniFile::kMaxValueLength) return {};
+    for (std::size_t drop = 1; drop <= 3; ++drop) {
+        const std::string tail = value.substr(value.size() - drop);
+        if (static_cast<unsigned char>(tail[0]) < 0xC0) continue;
+        const std::string head = value.substr(0, value.size() - drop);
+        // The tail starts a character when some continuation completes it.
+        for (const char fill : {'\x80', '\x90', '\xA0'})
+            for (std::size_t missing = 1; missing <= 4 - drop; ++missing)
+                if (utf8Length(head) >= 0 && utf8Length(tail + std::string(missing, fill)) == (drop + missing == 4 ? 2 : 1))
+                    return head;
+    }
+    return {};
+}
+
 // What a reading must give for the file's value.
 void requireReading(const std::string& got, const std::string& value) {
     const qsizetype length = utf8Length(got);
     require(length >= 0);
-    if (utf8Length(value) >= 0) {
+    if (const std::string head = utf8CutAtTheLimit(value); !head.empty()) {
+        require(got == head);
+    } else if (utf8Length(value) >= 0) {
         // In valid UTF-8 every character has one byte that is not a continuation byte.
         const auto chars = std::count_if(value.begin(), value.end(), [](char c) { return (c & 0xC0) != 0x80; });
         if (chars <= kMaxChars)
