@@ -1,4 +1,4 @@
-#include "compress/byte_stream.h"
+#include "analyser/compress/byte_stream.h"
 
 #include <algorithm>
 #include <cstring>

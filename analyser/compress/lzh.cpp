@@ -1,8 +1,8 @@
-#include "compress/lzh.h"
+#include "analyser/compress/lzh.h"
 
-#include "compress/compress_errors.h"
-#include "compress/lzh_bits.h"
-#include "compress/lzh_huffman.h"
+#include "analyser/compress/compress_errors.h"
+#include "analyser/compress/lzh_bits.h"
+#include "analyser/compress/lzh_huffman.h"
 
 #include <array>
 #include <cstring>

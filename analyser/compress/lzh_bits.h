@@ -1,6 +1,6 @@
 #pragma once
 // Bit input and output of the LZH stream, most significant bit first.
-#include "compress/lzh.h"
+#include "analyser/compress/lzh.h"
 
 #include <cstdint>
 

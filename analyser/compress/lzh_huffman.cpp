@@ -1,4 +1,4 @@
-#include "compress/lzh_huffman.h"
+#include "analyser/compress/lzh_huffman.h"
 
 #include <algorithm>
 

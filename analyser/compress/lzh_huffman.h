@@ -3,7 +3,7 @@
 // 3..60 as 256..313), rebuilt with halved counts when the root reaches 0x8000.
 // Encoder and decoder update it identically after every symbol. Any bit sequence
 // decodes to some symbol without leaving the tables (each walk ends at a leaf).
-#include "compress/lzh_bits.h"
+#include "analyser/compress/lzh_bits.h"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "compress/lzrw1.h"
+#include "analyser/compress/lzrw1.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -30,10 +30,10 @@
 //   another size than stated throws the size-mismatch error. Output never exceeds
 //   the stated size, and no read or write leaves a buffer.
 //   Not re-entrant: one operation at a time per object.
-#include "compress/byte_stream.h"
-#include "compress/compress_errors.h"
-#include "compress/lzh.h"
-#include "compress/lzrw1kh.h"
+#include "analyser/compress/byte_stream.h"
+#include "analyser/compress/compress_errors.h"
+#include "analyser/compress/lzh.h"
+#include "analyser/compress/lzrw1kh.h"
 
 #include <cstdint>
 #include <memory>

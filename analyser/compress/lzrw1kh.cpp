@@ -1,6 +1,6 @@
-#include "compress/lzrw1kh.h"
+#include "analyser/compress/lzrw1kh.h"
 
-#include "compress/compress_errors.h"
+#include "analyser/compress/compress_errors.h"
 
 #include <cstring>
 #include <new>

@@ -1,7 +1,7 @@
-#include "bands.h"
+#include "analyser/core/bands.h"
 
 #include "platform/settings/ini_file.h"
-#include "settings_file.h"
+#include "analyser/core/settings_file.h"
 
 namespace analyser {
 

@@ -4,11 +4,14 @@
 #include <system_error>
 
 #include "analyser/core/data_file_io.h"
-#include "analyser/core/message_hook.h"
-#include "compress/compress_errors.h"
+#include "platform/dialogs/message_hook.h"
+#include "analyser/compress/compress_errors.h"
 #include "analyser/core/settings_file.h"
 
 namespace analyser {
+
+using platform::MessageKind;
+using platform::showMessage;
 
 bool LoadCalibration(Variables& v) {
     v.CalibrationRecord.ReflectionDone = 0;

@@ -2,10 +2,13 @@
 
 #include <cstring>
 
-#include "analyser/core/message_hook.h"
+#include "platform/dialogs/message_hook.h"
 #include "analyser/core/record_container.h"
 
 namespace analyser {
+
+using platform::MessageKind;
+using platform::showMessage;
 
 std::array<uint8_t, kCalibrationRecordSize> calibrationRecordBytes(const CalibrationRecord& record) {
     std::array<uint8_t, kCalibrationRecordSize> bytes{};

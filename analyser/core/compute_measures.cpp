@@ -1,6 +1,6 @@
-#include "compute_measures.h"
+#include "analyser/core/compute_measures.h"
 
-#include "reflection_math.h"
+#include "vna/reflection_math.h"
 
 #include <algorithm>
 #include <cmath>

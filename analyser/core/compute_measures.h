@@ -5,7 +5,7 @@
 // Always starts again from the raw words, so it may run any number of times.
 // Reads Samples, StepHz, FStartHz, RawPhase, RawMag, CalSweepRef, CalSweepTra,
 // TransmissionMode, Vna1Mode, PhaseHalfRange; the loss offset RLOffset is not applied.
-#include "variables.h"
+#include "analyser/core/variables.h"
 
 namespace analyser {
 

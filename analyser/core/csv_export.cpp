@@ -3,10 +3,13 @@
 #include <algorithm>
 
 #include "analyser/core/data_file_io.h"
-#include "analyser/core/message_hook.h"
+#include "platform/dialogs/message_hook.h"
 #include "platform/text/number_format.h"
 
 namespace analyser {
+
+using platform::MessageKind;
+using platform::showMessage;
 
 std::string sweepCsvText(const Variables& v) {
     const platform::NumberLocale point{'.', ','};

@@ -5,9 +5,12 @@
 #include <QSaveFile>
 #include <QString>
 
-#include "analyser/core/message_hook.h"
+#include "platform/dialogs/message_hook.h"
 
 namespace analyser {
+
+using platform::MessageKind;
+using platform::showMessage;
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "instrument_port.h"
+#include "analyser/core/instrument_port.h"
 
 #include <thread>
 

@@ -5,11 +5,14 @@
 #include <system_error>
 #include <unistd.h>
 
-#include "analyser/core/message_hook.h"
+#include "platform/dialogs/message_hook.h"
 #include "platform/settings/ini_file.h"
 #include "analyser/core/settings_file.h"
 
 namespace analyser {
+
+using platform::MessageKind;
+using platform::showMessage;
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "analyser/core/record_container.h"
 
-#include "compress/lzrw1.h"
+#include "analyser/compress/lzrw1.h"
 
 namespace analyser {
 

@@ -9,11 +9,14 @@
 #include <system_error>
 
 #include "analyser/core/language.h"
-#include "analyser/core/message_hook.h"
+#include "platform/dialogs/message_hook.h"
 #include "platform/settings/ini_file.h"
 #include "platform/text/rounding.h"
 
 namespace analyser {
+
+using platform::MessageKind;
+using platform::showMessage;
 
 namespace fs = std::filesystem;
 

@@ -1,6 +1,6 @@
-#include "sweep_engine.h"
+#include "analyser/core/sweep_engine.h"
 
-#include "message_hook.h"
+#include "platform/dialogs/message_hook.h"
 
 #include "platform/text/rounding.h"
 
@@ -8,6 +8,9 @@
 #include <limits>
 
 namespace analyser {
+
+using platform::MessageKind;
+using platform::showMessage;
 
 namespace {
 using std::chrono::microseconds;

@@ -12,8 +12,8 @@
 // through showMessage, with the analyser's texts; serial-layer errors (a port that
 // cannot be opened, a device that vanished) show the layer's text, which names the port.
 // No operation throws.
-#include "instrument_port.h"
-#include "variables.h"
+#include "analyser/core/instrument_port.h"
+#include "analyser/core/variables.h"
 
 #include "platform/text/number_format.h"
 

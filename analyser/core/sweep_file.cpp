@@ -1,10 +1,13 @@
 #include "analyser/core/sweep_file.h"
 
 #include "analyser/core/data_file_io.h"
-#include "analyser/core/message_hook.h"
-#include "compress/compress_errors.h"
+#include "platform/dialogs/message_hook.h"
+#include "analyser/compress/compress_errors.h"
 
 namespace analyser {
+
+using platform::MessageKind;
+using platform::showMessage;
 
 bool saveSweepFile(const std::string& path, const SweepRecord& record) {
     std::vector<uint8_t> content;

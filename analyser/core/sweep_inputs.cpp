@@ -1,4 +1,4 @@
-#include "sweep_inputs.h"
+#include "analyser/core/sweep_inputs.h"
 
 #include "platform/text/number_format.h"
 #include "platform/text/rounding.h"

@@ -2,7 +2,7 @@
 // The sweep settings from the three edits of the main window (start and end in MHz,
 // samples), and the state side of the measuring modes. The window reads its edits,
 // calls these, writes back the texts and does the controls; no arithmetic stays there.
-#include "variables.h"
+#include "analyser/core/variables.h"
 
 #include <string>
 

@@ -4,14 +4,14 @@
 
 #include "analyser/ui/analyser_app.h"
 #include "analyser/ui/main_window/form_vna.h"
-#include "analyser/ui/message_box.h"
+#include "platform/dialogs/message_box.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Divo dizuVOZ");
     // The window captions are the program's own: no application name appended to them.
     QApplication::setApplicationDisplayName(QString());
-    analyser::ui::installMessageBoxHandler();
+    platform::installMessageBoxes("Divo dizuVOZ");
 
     analyser::ui::AnalyserEnvironment env;
     // The language files shipped with the program lie in Lng beside it.

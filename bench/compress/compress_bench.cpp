@@ -2,7 +2,7 @@
 // the analyser's two records and 1 MB of text and of random bytes. Counters:
 // bytes/s of input (compression) or output (expansion), and the ratio of coded to
 // original size, so speed and size stand side by side per coder.
-#include "compress/lzrw1.h"
+#include "analyser/compress/lzrw1.h"
 
 #include <benchmark/benchmark.h>
 #include <zlib.h>

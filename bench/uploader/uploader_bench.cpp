@@ -10,9 +10,9 @@
 #include <filesystem>
 #include <random>
 
-#include "hex_loader.h"
-#include "hex_text.h"
-#include "main_window.h"
+#include "uploader/core/hex_loader.h"
+#include "uploader/core/tests/hex_text.h"
+#include "uploader/ui/main_window.h"
 #include "platform/serial/pseudo_terminal.h"
 
 namespace {

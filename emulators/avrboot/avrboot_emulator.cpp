@@ -1,4 +1,4 @@
-#include "avrboot_emulator.h"
+#include "emulators/avrboot/avrboot_emulator.h"
 
 #include <cstdio>
 #include <stdexcept>

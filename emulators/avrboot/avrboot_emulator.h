@@ -6,7 +6,7 @@
 #include <chrono>
 #include <string>
 
-#include "avrboot_target.h"
+#include "emulators/avrboot/avrboot_target.h"
 #include "platform/serial/pseudo_terminal.h"
 
 namespace avrboot {

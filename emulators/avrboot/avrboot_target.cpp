@@ -1,4 +1,4 @@
-#include "avrboot_target.h"
+#include "emulators/avrboot/avrboot_target.h"
 
 #include <stdexcept>
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "avrboot_emulator.h"
+#include "emulators/avrboot/avrboot_emulator.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "emulator.h"
+#include "emulators/dizuvoz/emulator.h"
 
 #include <charconv>
 

@@ -8,7 +8,7 @@
 // Faults on request: short (one byte missing), late (the reply after a delay), long
 // (extra bytes after the reply), garbage (random bytes instead of samples), silent (no
 // reply at all).
-#include "load_model.h"
+#include "emulators/dizuvoz/load_model.h"
 
 #include "platform/serial/pseudo_terminal.h"
 

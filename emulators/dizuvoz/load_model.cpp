@@ -1,4 +1,4 @@
-#include "load_model.h"
+#include "emulators/dizuvoz/load_model.h"
 
 #include <algorithm>
 #include <cmath>

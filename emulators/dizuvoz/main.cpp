@@ -3,7 +3,7 @@
 //                    [--dds-factor COUNTS_PER_HZ] [--fault none|short|late|long|garbage|silent]
 //                    [--late-ms MS] [--log FILE]
 // Prints the slave device path on stdout, then serves until SIGINT or SIGTERM.
-#include "emulator.h"
+#include "emulators/dizuvoz/emulator.h"
 
 #include <csignal>
 #include <cstdio>

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "analyser/core/calibration_record.h"
-#include "analyser/core/message_hook.h"
+#include "platform/dialogs/message_hook.h"
 #include "fuzz/analyser/analyser_file_fuzz.h"
 
 using namespace analyser;
@@ -25,10 +25,10 @@ bool zeroed(const CalibrationRecord& r) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool hooked = (setMessageHandler([](MessageKind kind, const std::string& text, MessageButtons) {
-                                    require(kind == MessageKind::Error);
-                                    messages.push_back(text);
-                                    return MessageAnswer::Ok;
+    static const bool hooked = (platform::setMessageHandler([](const platform::Message& message) {
+                                    require(message.kind == platform::MessageKind::Error);
+                                    messages.push_back(message.text);
+                                    return platform::MessageAnswer::Ok;
                                 }), true);
     (void)hooked;
     messages.clear();

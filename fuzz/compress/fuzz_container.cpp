@@ -1,7 +1,7 @@
 // Any byte string as a container: it is rejected with a compressor error, or it
 // decodes to exactly the size its header states, and that output survives a round
 // trip through the same coder.
-#include "compress/lzrw1.h"
+#include "analyser/compress/lzrw1.h"
 
 #include <cstdlib>
 #include <cstring>

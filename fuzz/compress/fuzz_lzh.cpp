@@ -1,7 +1,7 @@
 // The LZH decoder on any stream: the first two bytes give the size to decode. It
 // must stay in its tables, stop between size and size + 59 bytes, or report the
 // stream too short. The same bytes as input must also survive a round trip.
-#include "compress/lzh.h"
+#include "analyser/compress/lzh.h"
 
 #include <cstdlib>
 #include <vector>

@@ -1,6 +1,6 @@
 // The LZRW1/KH block decoder on any block (read from an exact-size copy, so a read
 // past its end is caught), and the coder on the same bytes as input.
-#include "compress/lzrw1kh.h"
+#include "analyser/compress/lzrw1kh.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "halftone_palette.h"
+#include "platform/image/halftone_palette.h"
 
 #include <QImage>
 #include <unordered_map>

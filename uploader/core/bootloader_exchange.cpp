@@ -1,4 +1,4 @@
-#include "bootloader_exchange.h"
+#include "uploader/core/bootloader_exchange.h"
 
 #include <cstdio>
 

@@ -22,7 +22,7 @@
 #include <cstdint>
 #include <string>
 
-#include "hex_loader.h"
+#include "uploader/core/hex_loader.h"
 
 namespace uploader {
 

@@ -1,4 +1,4 @@
-#include "hex_loader.h"
+#include "uploader/core/hex_loader.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "node_command.h"
+#include "uploader/core/node_command.h"
 
 #include <cstring>
 

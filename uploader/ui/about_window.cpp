@@ -1,12 +1,12 @@
-#include "about_window.h"
+#include "uploader/ui/about_window.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-#include "main_window.h"
-#include "picture.h"
+#include "uploader/ui/main_window.h"
+#include "uploader/ui/picture.h"
 
 namespace uploader::ui {
 

@@ -1,4 +1,4 @@
-#include "help_window.h"
+#include "uploader/ui/help_window.h"
 
 #include <QTextBrowser>
 #include <QVBoxLayout>

@@ -2,10 +2,11 @@
 #include <QApplication>
 #include <QScreen>
 
-#include "about_window.h"
-#include "main_window.h"
-#include "monitor_window.h"
-#include "settings_store.h"
+#include "uploader/ui/about_window.h"
+#include "uploader/ui/main_window.h"
+#include "uploader/ui/monitor_window.h"
+#include "uploader/ui/settings_store.h"
+#include "platform/dialogs/message_box.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     using namespace uploader::ui;
     QApplication app(argc, argv);
     app.setApplicationName("Viverav");
+    platform::installMessageBoxes("Viverav");
     Settings settings;
 
     TForm1 form1(settings);

@@ -1,4 +1,4 @@
-#include "main_window.h"
+#include "uploader/ui/main_window.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -20,12 +20,12 @@
 #include <algorithm>
 #include <chrono>
 
-#include "about_window.h"
-#include "help_window.h"
-#include "message_hook.h"
-#include "monitor_window.h"
-#include "node_command.h"
-#include "picture.h"
+#include "uploader/ui/about_window.h"
+#include "uploader/ui/help_window.h"
+#include "uploader/ui/monitor_window.h"
+#include "uploader/core/node_command.h"
+#include "uploader/ui/picture.h"
+#include "platform/dialogs/message_hook.h"
 
 #include <optional>
 
@@ -38,6 +38,11 @@ namespace {
 const char* const ProgramTitle = "Viverav";
 const char* const PortInUse = "Port already in use!!!";
 const int Speeds[] = {9600, 19200, 38400, 57600, 115200};
+
+// The uploader's boxes: the program's title, no icon, an OK button.
+void showBox(const QString& text) {
+    platform::showMessage({platform::MessageKind::Plain, text.toStdString(), platform::MessageButtons::Ok, ProgramTitle});
+}
 
 QLabel* valueLabel(const char* name) {
     auto* l = new QLabel("xxxx");
@@ -251,7 +256,7 @@ void TForm1::FormShow() {
             PortIndex = n;
             CommClick(n);  // ticking the button runs its handler, as a click would
         } else {
-            ShowMessage(ProgramTitle, PortInUse + QString("\n\n") + QString::fromStdString(m_lastOpenError));
+            showBox(PortInUse + QString("\n\n") + QString::fromStdString(m_lastOpenError));
         }
     }
 
@@ -350,7 +355,7 @@ void TForm1::CommClick(int n) {
         Comm[n - 1]->setChecked(true);
     } else {
         untickComm(n);
-        ShowMessage(ProgramTitle, PortInUse + QString("\n\n") + QString::fromStdString(m_lastOpenError));
+        showBox(PortInUse + QString("\n\n") + QString::fromStdString(m_lastOpenError));
     }
 }
 
@@ -360,7 +365,7 @@ void TForm1::CommSpeedChange(int item) {
     if (!OpenComm(PortIndex, SpeedIndex)) {
         // The old port is closed now: say so, rather than leave a ticked button on a dead port.
         untickComm(PortIndex);
-        ShowMessage(ProgramTitle, PortInUse + QString("\n\n") + QString::fromStdString(m_lastOpenError));
+        showBox(PortInUse + QString("\n\n") + QString::fromStdString(m_lastOpenError));
     }
     m_settings.WriteString("Comm", "CommSpeed", QString::number(Speeds[item]));
 }
@@ -459,7 +464,7 @@ void TForm1::ComPort1RxChar() {
         if (ComPort1.deviceLost()) {
             portLost();
         } else {
-            ShowMessage(ProgramTitle, QString::fromStdString(e.what()));
+            showBox(QString::fromStdString(e.what()));
         }
         return;
     }
@@ -472,7 +477,7 @@ void TForm1::portLost() {
     const QString name = QString::fromStdString(m_deviceName);
     closePort();
     untickComm(PortIndex);
-    ShowMessage(ProgramTitle, name + ": the serial device has gone away; the port is closed.");
+    showBox(name + ": the serial device has gone away; the port is closed.");
 }
 
 void TForm1::writeTerminalChar(char c) { ComPort1.write(std::string(1, c)); }

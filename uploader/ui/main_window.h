@@ -8,11 +8,11 @@
 #include <functional>
 #include <memory>
 
-#include "bootloader_exchange.h"
-#include "hex_loader.h"
+#include "uploader/core/bootloader_exchange.h"
+#include "uploader/core/hex_loader.h"
 #include "platform/serial/port_catalogue.h"
 #include "platform/serial/serial_port.h"
-#include "settings_store.h"
+#include "uploader/ui/settings_store.h"
 
 class QButtonGroup;
 class QCheckBox;

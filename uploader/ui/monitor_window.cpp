@@ -1,4 +1,4 @@
-#include "monitor_window.h"
+#include "uploader/ui/monitor_window.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -8,7 +8,7 @@
 #include <QTextCursor>
 #include <QVBoxLayout>
 
-#include "message_hook.h"
+#include "platform/dialogs/message_hook.h"
 #include "platform/serial/serial_port.h"
 
 namespace uploader::ui {
@@ -78,7 +78,7 @@ void TForm3::FormKeyPress(char key) {
     try {
         m_send(key);
     } catch (const platform::SerialError& e) {
-        ShowMessage("Viverav", QString::fromStdString(e.what()));
+        platform::showMessage({platform::MessageKind::Plain, e.what(), platform::MessageButtons::Ok, "Viverav"});
         return;
     }
     echo(OutputChar, static_cast<std::uint8_t>(key));

@@ -1,4 +1,4 @@
-#include "picture.h"
+#include "uploader/ui/picture.h"
 
 #include <QPainter>
 

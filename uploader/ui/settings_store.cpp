@@ -1,4 +1,4 @@
-#include "settings_store.h"
+#include "uploader/ui/settings_store.h"
 
 namespace uploader::ui {
 

@@ -7,7 +7,7 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 
-#include "viewer/controls/message_hook.h"
+#include "platform/dialogs/message_hook.h"
 #include "viewer/controls/number_text.h"
 
 namespace viewer {
@@ -33,7 +33,7 @@ std::optional<QChar> TypedCharacter(const QKeyEvent* e) {
 }
 
 void ShowError(const QString& text) {
-    ShowMessage(MessageKind::Error, QGuiApplication::applicationDisplayName(), text);
+    platform::showMessage(platform::MessageKind::Error, text.toStdString());   // the program's own caption
 }
 
 TEditPlus::TEditPlus(QWidget* parent) : QLineEdit(parent) {

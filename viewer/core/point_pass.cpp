@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "analyser/core/reflection_math.h"
+#include "vna/reflection_math.h"
 #include "platform/text/rounding.h"
 
 namespace viewer {

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 
+#include "platform/dialogs/message_box.h"
 #include "viewer/ui/main_form.h"
 
 int main(int argc, char** argv) {
@@ -10,6 +11,7 @@ int main(int argc, char** argv) {
     std::setlocale(LC_NUMERIC, "C");   // every number text of the viewer uses "."
     QApplication::setApplicationName("Deziru VNA");
     QApplication::setApplicationDisplayName("Deziru VNA");
+    platform::installMessageBoxes(QApplication::applicationDisplayName());
     viewer::TMainForm form;
     form.show();
     return app.exec();

@@ -10,7 +10,7 @@
 
 #include "platform/serial/port_catalogue.h"
 #include "platform/text/rounding.h"
-#include "viewer/controls/message_hook.h"
+#include "platform/dialogs/message_hook.h"
 #include "viewer/controls/number_text.h"
 #include "viewer/core/plot_geometry.h"
 #include "viewer/serial/main_thread_handover.h"
@@ -22,6 +22,11 @@ namespace {
 constexpr int kClientWidth = 792;
 constexpr int kClientHeight = 566;
 constexpr int kMaxFrequencyKhz = 180000;
+
+// The viewer's error boxes carry its class library's Dutch caption.
+void showError(const std::string& text) {
+    platform::showMessage({platform::MessageKind::Error, text, platform::MessageButtons::Ok, "Fout"});
+}
 
 QLabel* label(QWidget* parent, const char* name, const QString& text, int x, int y, bool rightAligned = false) {
     auto* l = new QLabel(text, parent);
@@ -321,7 +326,7 @@ void TMainForm::workerFailed(unsigned generation, const std::string& text) {
     if (!ComThread || generation != m_generation.load()) return;   // from a worker already stopped
     StopSweep();
     showIdleState();
-    ShowMessage(MessageKind::Error, kErrorCaption, QString::fromStdString(text));
+    showError(text);
 }
 
 void TMainForm::WMSweepReady() {
@@ -345,7 +350,7 @@ void TMainForm::checkFrequency(THoxedit* edit, bool isStart) {
             Sweep.SetEndKhz(int32_t(v));
         return;
     }
-    ShowMessage(MessageKind::Error, kErrorCaption, message);
+    showError(message.toStdString());
     const int32_t kept = settingInForce(isStart ? &SweepExchange::StartKhz : &SweepExchange::EndKhz);
     edit->SetTextAsFloat((long double)kept / 1000.0L);
     edit->SetFocus();
@@ -363,7 +368,7 @@ void TMainForm::checkWholeNumber(TEdit* edit, int32_t lo, int32_t hi, const char
         (Sweep.*apply)(v);
         return;
     }
-    ShowMessage(MessageKind::Error, kErrorCaption, message);
+    showError(message);
     edit->setText(QString::number(settingInForce(setting)));
     edit->setFocus(Qt::OtherFocusReason);
 }

@@ -1,7 +1,7 @@
-#include "compress/lzh.h"
-#include "compress/lzh_bits.h"
-#include "compress/lzh_huffman.h"
-#include "test_data.h"
+#include "analyser/compress/lzh.h"
+#include "analyser/compress/lzh_bits.h"
+#include "analyser/compress/lzh_huffman.h"
+#include "analyser/compress/tests/test_data.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>

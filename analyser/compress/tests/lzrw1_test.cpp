@@ -1,6 +1,6 @@
-#include "compress/lzh.h"
-#include "compress/lzrw1.h"
-#include "test_data.h"
+#include "analyser/compress/lzh.h"
+#include "analyser/compress/lzrw1.h"
+#include "analyser/compress/tests/test_data.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>

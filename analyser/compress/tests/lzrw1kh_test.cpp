@@ -1,4 +1,4 @@
-#include "compress/lzrw1kh.h"
+#include "analyser/compress/lzrw1kh.h"
 
 #include <gtest/gtest.h>
 

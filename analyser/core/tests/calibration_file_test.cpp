@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "analyser/core/tests/settings_file_test_support.h"
-#include "compress/lzrw1.h"
+#include "analyser/compress/lzrw1.h"
 
 namespace analyser {
 namespace {
@@ -38,7 +38,7 @@ TEST_F(CalibrationFileTest, MissingFileAsksForACalibration) {
     vars->CalibrationRecord.TransmissionDone = 1;
     EXPECT_FALSE(LoadCalibration(*vars));
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].kind, MessageKind::Information);
+    EXPECT_EQ(messages[0].kind, platform::MessageKind::Information);
     EXPECT_EQ(messages[0].text, " Please Calibrate your dizuVOZ in first");
     EXPECT_TRUE(isZero(vars->CalibrationRecord));
     EXPECT_TRUE(fileNames().empty());
@@ -126,7 +126,7 @@ TEST_F(CalibrationFileTest, ForeignOrDamagedFilesAreIncompatibleAndZeroTheTables
         fillRecord(vars->CalibrationRecord);
         EXPECT_FALSE(LoadCalibration(*vars));
         ASSERT_EQ(messages.size(), 1u);
-        EXPECT_EQ(messages[0].kind, MessageKind::Error);
+        EXPECT_EQ(messages[0].kind, platform::MessageKind::Error);
         EXPECT_EQ(messages[0].text, kIncompatible);
         EXPECT_TRUE(isZero(vars->CalibrationRecord));
     }
@@ -158,7 +158,7 @@ TEST_F(CalibrationFileTest, UnreadableFileReportsTheSystemErrorAndKeepsTheRecord
     std::filesystem::create_directory(dir / "Divo_dizuVOZ.cal");
     EXPECT_FALSE(LoadCalibration(*vars));
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].kind, MessageKind::Error);
+    EXPECT_EQ(messages[0].kind, platform::MessageKind::Error);
     EXPECT_EQ(messages[0].text.rfind("Cannot open file \"" + pathOf("Divo_dizuVOZ.cal") + "\". ", 0), 0u)
         << messages[0].text;
     EXPECT_TRUE(isZero(vars->CalibrationRecord));
@@ -178,7 +178,7 @@ TEST_F(CalibrationFileTest, FailedSaveKeepsTheEarlierFileAndSaysSo) {
     EXPECT_EQ(readFile("Divo_dizuVOZ.cal"), earlier);
     EXPECT_EQ(fileNames(), std::vector<std::string>{"Divo_dizuVOZ.cal"}) << "no partial file is left behind";
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].kind, MessageKind::Error);
+    EXPECT_EQ(messages[0].kind, platform::MessageKind::Error);
     EXPECT_EQ(messages[0].text.rfind("Cannot create file \"" + pathOf("Divo_dizuVOZ.cal") + "\". ", 0), 0u);
     EXPECT_NE(messages[0].text.find("\rThe previous file is unchanged."), std::string::npos) << messages[0].text;
 

@@ -5,9 +5,9 @@
 #include "analyser/core/compute_measures.h"
 
 #include "analyser/core/tests/settings_file_test_support.h"
-#include "compress/lzrw1.h"
-#include "emulator.h"
-#include "link_test_support.h"
+#include "analyser/compress/lzrw1.h"
+#include "emulators/dizuvoz/emulator.h"
+#include "analyser/core/tests/link_test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -104,7 +104,7 @@ TEST_F(CsvExportTest, FailedWriteShowsTheMessageAndKeepsTheEarlierFile) {
     EXPECT_EQ(fileNames(), std::vector<std::string>{"sweep.CSV"});
     ASSERT_EQ(messages.size(), 2u);
     for (const auto& m : messages) {
-        EXPECT_EQ(m.kind, MessageKind::Error);
+        EXPECT_EQ(m.kind, platform::MessageKind::Error);
         EXPECT_EQ(m.text, "Error I/O file. (5)");
     }
 }

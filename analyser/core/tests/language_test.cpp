@@ -29,7 +29,7 @@ TEST_F(LanguageTest, MissingFileReportsOnceAndGivesTheFrenchTexts) {
     vars->LanguageFile = "English.lng";
     const auto captions = LoadLanguage(*vars);
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].kind, MessageKind::Error);
+    EXPECT_EQ(messages[0].kind, platform::MessageKind::Error);
     EXPECT_EQ(messages[0].text, "Language File Not Found !");
     EXPECT_EQ(vars->LanguageFile, "English.lng") << "the missing name is kept";
 

@@ -1,8 +1,7 @@
 #pragma once
-// Test doubles for the instrument link: clocks, a recording main window and a message
-// capture.
-#include "analyser/core/message_hook.h"
+// Test doubles for the instrument link: clocks and a recording main window.
 #include "analyser/core/sweep_engine.h"
+#include "testing/message_capture.h"
 
 #include <chrono>
 #include <string>
@@ -55,30 +54,6 @@ public:
     int timeouts = 0;
 };
 
-struct CapturedMessage {
-    MessageKind kind;
-    std::string text;
-};
-
-// Captures every message box while alive.
-class MessageCapture {
-public:
-    MessageCapture() {
-        m_previous = setMessageHandler([this](MessageKind kind, const std::string& text, MessageButtons) {
-            messages.push_back({kind, text});
-            return MessageAnswer::Ok;
-        });
-    }
-    ~MessageCapture() { setMessageHandler(m_previous); }
-    std::vector<std::string> texts() const {
-        std::vector<std::string> out;
-        for (const auto& m : messages) out.push_back(m.text);
-        return out;
-    }
-    std::vector<CapturedMessage> messages;
-
-private:
-    MessageHandler m_previous;
-};
+using testsupport::MessageCapture;
 
 }  // namespace analyser::test

@@ -280,7 +280,7 @@ TEST_F(SettingsFileTest, UnreadableFileGivesDefaultsAndIsNeverReplaced) {
 
     EXPECT_FALSE(writeCloseSettings(*vars, CloseSettings{}));
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].kind, MessageKind::Error);
+    EXPECT_EQ(messages[0].kind, platform::MessageKind::Error);
     EXPECT_EQ(messages[0].text, "Impossible d'écrire dans " + pathOf("Divo_dizuVOZ.ini"));
     EXPECT_TRUE(std::filesystem::is_directory(dir / "Divo_dizuVOZ.ini"));
 }
@@ -297,17 +297,14 @@ TEST_F(SettingsFileTest, ComMapRoundTripIgnoresForeignEntries) {
 }
 
 TEST(ResolveFileNoCase, PrefersTheExactNameThenAnyCase) {
-    namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("dizuvoz-resolve-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir / "LNG");
-    std::ofstream(dir / "lng.txt") << "x";
-    const std::string d = dir.string();
+    const testsupport::TempDir folder("dizuvoz-resolve");
+    std::filesystem::create_directories(folder.file("LNG"));
+    folder.writeFile("lng.txt", "x");
+    const std::string& d = folder.path();
     EXPECT_EQ(resolveFileNoCase(d, "Lng"), d + "/LNG");
     EXPECT_EQ(resolveFileNoCase(d + "/", "LNG.TXT"), d + "/lng.txt");
     EXPECT_EQ(resolveFileNoCase(d, "missing.ini"), d + "/missing.ini");
     EXPECT_EQ(resolveFileNoCase(d + "/nowhere", "a.ini"), d + "/nowhere/a.ini");
-    fs::remove_all(dir);
 }
 
 }  // namespace

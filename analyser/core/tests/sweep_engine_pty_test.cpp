@@ -2,8 +2,8 @@
 #include "analyser/core/compute_measures.h"
 #include "analyser/core/sweep_engine.h"
 
-#include "emulator.h"
-#include "link_test_support.h"
+#include "emulators/dizuvoz/emulator.h"
+#include "analyser/core/tests/link_test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "analyser/core/sweep_engine.h"
 
-#include "link_test_support.h"
+#include "analyser/core/tests/link_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -119,7 +119,7 @@ TEST(SweepTimeout, HalfAReplyTimesOutAfter5184SecondsKeepingTheLastPercentage) {
     EXPECT_GT(waited, 51840ms);
     EXPECT_LE(waited, 51841ms);
     EXPECT_EQ(b.messages.texts(), std::vector<std::string>{"No receipt of the data since the material ! (1)"});
-    EXPECT_EQ(b.messages.messages[0].kind, MessageKind::Error);
+    EXPECT_EQ(b.messages.messages[0].kind, platform::MessageKind::Error);
     EXPECT_EQ(b.view.timeouts, 1);
     EXPECT_EQ(b.view.progress.back(), "50%");
     EXPECT_FALSE(b.view.led.back());

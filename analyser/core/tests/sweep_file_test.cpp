@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "analyser/core/tests/settings_file_test_support.h"
-#include "compress/lzrw1.h"
+#include "analyser/compress/lzrw1.h"
 
 namespace analyser {
 namespace {
@@ -172,7 +172,7 @@ TEST_F(SweepFileTest, RefusedFilesShowTheMessageAndTouchNothing) {
         messages.clear();
         EXPECT_FALSE(loadSweepFile(pathOf("bad.dizuVOZ")));
         ASSERT_EQ(messages.size(), 1u);
-        EXPECT_EQ(messages[0].kind, MessageKind::Error);
+        EXPECT_EQ(messages[0].kind, platform::MessageKind::Error);
         EXPECT_EQ(messages[0].text, "dizuVOZ file incompatible !");
     }
     // The edge values themselves are taken.
@@ -202,7 +202,7 @@ TEST_F(SweepFileTest, FailedSaveKeepsTheEarlierFileAndSaysSo) {
     EXPECT_EQ(readFile("c.dizuVOZ"), earlier);
     EXPECT_EQ(fileNames(), std::vector<std::string>{"c.dizuVOZ"}) << "no partial file is left behind";
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].kind, MessageKind::Error);
+    EXPECT_EQ(messages[0].kind, platform::MessageKind::Error);
     EXPECT_EQ(messages[0].text.rfind("Cannot create file \"" + pathOf("c.dizuVOZ") + "\". ", 0), 0u);
     EXPECT_NE(messages[0].text.find("\rThe previous file is unchanged."), std::string::npos) << messages[0].text;
 }

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "analyser/render/graph_scale.h"
-#include "graph_test_colours.h"
-#include "gui_app.h"
+#include "analyser/render/tests/graph_test_colours.h"
 #include "platform/image/halftone_palette.h"
 #include "platform/text/rounding.h"
+#include "testing/qt_application.h"
 
 using namespace analyser;
 using namespace analyser::testing;
@@ -81,7 +81,7 @@ int pointX(int i, int samples, int H) {
 
 class DrawGraphTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { ensureGuiApplication(); }
+    static void SetUpTestSuite() { testsupport::testApplication(); }
 };
 
 }  // namespace

@@ -10,10 +10,10 @@
 
 #include "analyser/core/sweep_inputs.h"
 #include "analyser/render/draw_graph.h"
-#include "graph_test_colours.h"
-#include "gui_app.h"
+#include "analyser/render/tests/graph_test_colours.h"
 #include "platform/text/number_format.h"
 #include "platform/text/rounding.h"
+#include "testing/qt_application.h"
 
 using namespace analyser;
 using namespace analyser::testing;
@@ -107,7 +107,7 @@ std::vector<int> rowsWith(const QImage& img, QRgb colour, int x, int width, int 
 
 class GraphReadoutsTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { ensureGuiApplication(); }
+    static void SetUpTestSuite() { testsupport::testApplication(); }
 };
 
 }  // namespace

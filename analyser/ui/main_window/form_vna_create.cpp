@@ -25,7 +25,7 @@
 #include "analyser/core/colours.h"
 #include "analyser/core/compute_measures.h"
 #include "analyser/core/language.h"
-#include "analyser/core/message_hook.h"
+#include "platform/dialogs/message_hook.h"
 #include "analyser/core/settings_file.h"
 #include "analyser/core/sweep_inputs.h"
 #include "analyser/render/draw_graph.h"
@@ -35,8 +35,8 @@
 #include "platform/text/number_format.h"
 #include "platform/text/rounding.h"
 
-using analyser::MessageKind;
-using analyser::showMessage;
+using platform::MessageKind;
+using platform::showMessage;
 
 TFormVna::TFormVna(const analyser::ui::AnalyserServices& services)
     : QMainWindow(nullptr),

@@ -3,13 +3,13 @@
 
 #include "analyser/core/calibration_file.h"
 #include "analyser/core/compute_measures.h"
-#include "analyser/core/message_hook.h"
+#include "platform/dialogs/message_hook.h"
 #include "analyser/core/sweep_inputs.h"
 #include "analyser/ui/main_window/form_vna.h"
 #include "platform/text/number_format.h"
 
-using analyser::MessageKind;
-using analyser::showMessage;
+using platform::MessageKind;
+using platform::showMessage;
 
 namespace {
 

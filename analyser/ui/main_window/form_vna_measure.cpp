@@ -6,11 +6,11 @@
 #include <initializer_list>
 
 #include "analyser/core/compute_measures.h"
-#include "analyser/core/message_hook.h"
+#include "platform/dialogs/message_hook.h"
 #include "analyser/ui/main_window/form_vna.h"
 
-using analyser::MessageKind;
-using analyser::showMessage;
+using platform::MessageKind;
+using platform::showMessage;
 
 // Idle look: the retry picture; the caption is the caller's.
 void TFormVna::setLoopIdleLook() {

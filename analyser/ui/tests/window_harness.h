@@ -8,31 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "analyser/core/message_hook.h"
 #include "analyser/core/variables.h"
 #include "analyser/ui/analyser_app.h"
 #include "analyser/ui/main_window/form_vna.h"
+#include "testing/message_capture.h"
 
 namespace analyser::ui::test {
 
-struct Captured {
-    analyser::MessageKind kind;
-    std::string text;
-};
-
 class WindowHarness {
 public:
-    WindowHarness() {
-        m_previous = analyser::setMessageHandler(
-            [this](analyser::MessageKind kind, const std::string& text, analyser::MessageButtons) {
-                messages.push_back({kind, text});
-                return answer;
-            });
-    }
-    ~WindowHarness() {
-        app.reset();
-        analyser::setMessageHandler(m_previous);
-    }
+    ~WindowHarness() { app.reset(); }
 
     std::string dir() const { return workDir.path().toStdString(); }
     QString file(const QString& name) const { return workDir.filePath(name); }
@@ -66,26 +51,15 @@ public:
         return QTest::qWaitForWindowActive(&form());
     }
 
-    bool saw(const std::string& text) const {
-        for (const auto& m : messages)
-            if (m.text == text) return true;
-        return false;
-    }
-    std::vector<std::string> texts() const {
-        std::vector<std::string> out;
-        for (const auto& m : messages) out.push_back(m.text);
-        return out;
-    }
+    bool saw(const std::string& text) const { return capture.saw(text); }
+    std::vector<std::string> texts() const { return capture.texts(); }
 
     QTemporaryDir workDir;
     QTemporaryDir lockDir;
     std::unique_ptr<AnalyserApp> app;
     analyser::Variables* vars = nullptr;   // the application's, once started
-    std::vector<Captured> messages;
-    analyser::MessageAnswer answer = analyser::MessageAnswer::Ok;
-
-private:
-    analyser::MessageHandler m_previous;
+    testsupport::MessageCapture capture;
+    std::vector<platform::Message>& messages = capture.messages;
 };
 
 }  // namespace analyser::ui::test

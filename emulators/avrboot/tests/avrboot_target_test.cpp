@@ -1,5 +1,5 @@
-#include "avrboot_emulator.h"
-#include "avrboot_target.h"
+#include "emulators/avrboot/avrboot_emulator.h"
+#include "emulators/avrboot/avrboot_target.h"
 
 #include <gtest/gtest.h>
 

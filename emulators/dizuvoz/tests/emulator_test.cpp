@@ -1,4 +1,4 @@
-#include "emulator.h"
+#include "emulators/dizuvoz/emulator.h"
 
 #include "analyser/core/compute_measures.h"
 #include "platform/serial/serial_port.h"

@@ -1,4 +1,4 @@
-#include "bootloader_exchange.h"
+#include "uploader/core/bootloader_exchange.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,8 @@
 #include <map>
 #include <random>
 
-#include "hex_text.h"
+#include "testing/temp_dir.h"
+#include "uploader/core/tests/hex_text.h"
 
 namespace fs = std::filesystem;
 using namespace uploader;
@@ -18,14 +19,8 @@ namespace {
 // The window's side of the exchange, recorded; the images come from real files.
 class RecordingHost : public ExchangeHost {
 public:
-    RecordingHost() {
-        char pattern[] = "/tmp/exchange-XXXXXX";
-        m_dir = ::mkdtemp(pattern);
-    }
-    ~RecordingHost() override { fs::remove_all(m_dir); }
-
-    void setFlashFile(const std::string& text) { flashPath = m_dir + "/flash.hex"; WriteTextFile(flashPath, text); }
-    void setEepromFile(const std::string& text) { eepromPath = m_dir + "/eeprom.hex"; WriteTextFile(eepromPath, text); }
+    void setFlashFile(const std::string& text) { flashPath = m_folder.writeFile("flash.hex", text); }
+    void setEepromFile(const std::string& text) { eepromPath = m_folder.writeFile("eeprom.hex", text); }
 
     void sendByte(std::uint8_t b) override { sent.push_back(b); }
     void addMessage(const std::string& text) override { log.push_back(text); }
@@ -63,7 +58,7 @@ public:
     std::uint32_t tick = 1000;
 
 private:
-    std::string m_dir;
+    testsupport::TempDir m_folder{"exchange"};
 };
 
 struct ExchangeTest : ::testing::Test {

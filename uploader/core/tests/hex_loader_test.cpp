@@ -1,4 +1,4 @@
-#include "hex_loader.h"
+#include "uploader/core/hex_loader.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -9,7 +9,8 @@
 #include <iterator>
 #include <random>
 
-#include "hex_text.h"
+#include "testing/temp_dir.h"
+#include "uploader/core/tests/hex_text.h"
 
 namespace fs = std::filesystem;
 using namespace uploader;
@@ -17,23 +18,7 @@ using namespace uploader::testing;
 
 namespace {
 
-class TempDir {
-public:
-    TempDir() {
-        char pattern[] = "/tmp/hexloader-XXXXXX";
-        m_path = ::mkdtemp(pattern);
-    }
-    ~TempDir() { fs::remove_all(m_path); }
-    std::string file(const std::string& name, const std::string& text) const {
-        const std::string p = m_path + "/" + name;
-        WriteTextFile(p, text);
-        return p;
-    }
-    const std::string& path() const { return m_path; }
-
-private:
-    std::string m_path;
-};
+using testsupport::TempDir;
 
 std::string lines(std::initializer_list<std::string> ls) {
     std::string t;
@@ -101,7 +86,7 @@ TEST(HexLoaderFlash, TableOfFiles) {
     TempDir dir;
     for (const FlashCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string path = dir.file("f.hex", c.text);
+        const std::string path = dir.writeFile("f.hex", c.text);
         FlashImageData image;
         std::vector<std::string> log;
         EXPECT_EQ(LoadFlashHex(path, image, [&](const std::string& l) { log.push_back(l); }), c.ok);
@@ -139,10 +124,10 @@ TEST(HexLoaderFlash, EachLoadStartsFromTheResetImage) {
     TempDir dir;
     FlashImageData image;
     auto quiet = [](const std::string&) {};
-    ASSERT_TRUE(LoadFlashHex(dir.file("a.hex", lines({DataRecord(0x200, bytes(32)), EndRecord()})), image, quiet));
+    ASSERT_TRUE(LoadFlashHex(dir.writeFile("a.hex", lines({DataRecord(0x200, bytes(32)), EndRecord()})), image, quiet));
     EXPECT_EQ(image.FlashMin, 0x200u);
     EXPECT_EQ(image.FlashMax, 0x21Fu);
-    ASSERT_TRUE(LoadFlashHex(dir.file("b.hex", lines({EndRecord()})), image, quiet));
+    ASSERT_TRUE(LoadFlashHex(dir.writeFile("b.hex", lines({EndRecord()})), image, quiet));
     EXPECT_FALSE(image.hasData());
     EXPECT_EQ(image.FlashMax, 0u);
     EXPECT_EQ(image.FlashImage[0x200], 0xFF);
@@ -179,7 +164,7 @@ TEST(HexLoaderEeprom, TableOfFiles) {
         SCOPED_TRACE(c.name);
         EepromImageData image;
         std::vector<std::string> log;
-        EXPECT_EQ(LoadEEpromHex(dir.file("e.eep", c.text), image, [&](const std::string& l) { log.push_back(l); }),
+        EXPECT_EQ(LoadEEpromHex(dir.writeFile("e.eep", c.text), image, [&](const std::string& l) { log.push_back(l); }),
                   c.ok);
         EXPECT_EQ(log, c.log);
         EepromImageData fromText;
@@ -194,7 +179,7 @@ TEST(HexLoaderEeprom, PresentFlagsMarkSuppliedBytesOnly) {
     TempDir dir;
     EepromImageData image;
     image.EepromPresent.fill(1);
-    ASSERT_TRUE(LoadEEpromHex(dir.file("e.hex", lines({DataRecord(0x10, {0xAA}), DataRecord(0x20, {0xFF}), EndRecord()})),
+    ASSERT_TRUE(LoadEEpromHex(dir.writeFile("e.hex", lines({DataRecord(0x10, {0xAA}), DataRecord(0x20, {0xFF}), EndRecord()})),
                               image, [](const std::string&) {}));
     for (std::uint32_t a = 0; a < EepromImageBytes; ++a)
         ASSERT_EQ(image.EepromPresent[a], (a == 0x10 || a == 0x20) ? 1 : 0) << a;
@@ -203,7 +188,7 @@ TEST(HexLoaderEeprom, PresentFlagsMarkSuppliedBytesOnly) {
     EXPECT_EQ(image.EepromMax, 0x20u);
 
     // A record crossing the end stores its first eight bytes, then stops.
-    ASSERT_FALSE(LoadEEpromHex(dir.file("x.hex", lines({DataRecord(0x0FF8, bytes(16, 0x30))})), image,
+    ASSERT_FALSE(LoadEEpromHex(dir.writeFile("x.hex", lines({DataRecord(0x0FF8, bytes(16, 0x30))})), image,
                                [](const std::string&) {}));
     EXPECT_EQ(image.EepromImage[0xFFF], bytes(16, 0x30)[7]);
     EXPECT_EQ(image.EepromMax, 0xFFFu);
@@ -236,7 +221,7 @@ TEST(HexLoaderFlash, AgreesWithObjcopy) {
         std::string a = HexOfImage(memory, first, 0x7FFF), b = HexOfImage(memory, 0x8400, last, 32);
         ours = a.substr(0, a.size() - std::string(EndRecord()).size() - 1) + b;
     }
-    const std::string hexPath = dir.file("ours.hex", ours);
+    const std::string hexPath = dir.writeFile("ours.hex", ours);
     FlashImageData image;
     ASSERT_TRUE(LoadFlashHex(hexPath, image, [](const std::string&) {}));
     ASSERT_EQ(image.FlashMin, first);

@@ -1,11 +1,10 @@
-#include "main_window.h"
+#include "uploader/ui/main_window.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -24,12 +23,14 @@
 #include <filesystem>
 #include <random>
 
-#include "about_window.h"
-#include "avrboot_emulator.h"
-#include "hex_text.h"
-#include "message_hook.h"
-#include "monitor_window.h"
-#include "node_command.h"
+#include "emulators/avrboot/avrboot_emulator.h"
+#include "testing/message_capture.h"
+#include "testing/qt_application.h"
+#include "testing/temp_dir.h"
+#include "uploader/core/node_command.h"
+#include "uploader/core/tests/hex_text.h"
+#include "uploader/ui/about_window.h"
+#include "uploader/ui/monitor_window.h"
 
 namespace fs = std::filesystem;
 using namespace uploader;
@@ -38,10 +39,6 @@ using namespace uploader::testing;
 using Bytes = std::vector<std::uint8_t>;
 
 namespace {
-
-struct Box {
-    QString caption, text;
-};
 
 avrboot::TargetConfig targetConfig(std::uint32_t faultEvery = 0) {
     avrboot::TargetConfig c;
@@ -57,20 +54,17 @@ avrboot::TargetConfig targetConfig(std::uint32_t faultEvery = 0) {
 class UploaderWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/viverav-ui-XXXXXX";
-        m_dir = ::mkdtemp(pattern);
-        settings = std::make_unique<Settings>(QString::fromStdString(m_dir + "/Viverav.ini"));
-        SetMessageBoxHook([this](const QString& caption, const QString& text) { boxes.push_back({caption, text}); });
+        testsupport::testApplication();
+        settings = std::make_unique<Settings>(QString::fromStdString(path("Viverav.ini")));
     }
     void TearDown() override {
-        SetMessageBoxHook({});
         monitor.reset();
         window.reset();
         emulator.reset();
-        fs::remove_all(m_dir);
     }
 
-    std::string path(const std::string& name) const { return m_dir + "/" + name; }
+    std::string path(const std::string& name) const { return folder.file(name); }
+    QString boxText(std::size_t i) const { return QString::fromStdString(boxes.at(i).text); }
     void set(const char* section, const char* name, const QString& value) { settings->WriteString(section, name, value); }
     QString stored(const char* section, const char* name) { return settings->ReadString(section, name, "<absent>"); }
 
@@ -95,16 +89,10 @@ protected:
     }
 
     // Runs the event loop and the emulator until pred holds or the deadline passes.
-    template <typename Pred>
-    bool waitFor(Pred pred, int timeoutMs = 20000) {
-        QElapsedTimer t;
-        t.start();
-        while (!pred()) {
-            if (t.elapsed() > timeoutMs) return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    bool waitFor(const std::function<bool()>& pred) {
+        return testsupport::waitWithEvents(pred, testsupport::kDefaultWait, [this] {
             if (emulator) emulator->pump(std::chrono::milliseconds(1));
-        }
-        return true;
+        });
     }
 
     // Until neither side has anything left to say for a few rounds.
@@ -136,10 +124,9 @@ protected:
     std::unique_ptr<avrboot::Emulator> emulator;
     std::unique_ptr<TForm1> window;
     std::unique_ptr<TForm3> monitor;
-    std::vector<Box> boxes;
-
-private:
-    std::string m_dir;
+    testsupport::TempDir folder{"viverav-ui"};
+    testsupport::MessageCapture capture;
+    std::vector<platform::Message>& boxes = capture.messages;
 };
 
 Bytes randomBytes(std::size_t n, unsigned seed) {
@@ -156,7 +143,7 @@ TEST_F(UploaderWindow, FirstStartWithEmptySettings) {
     openWindow();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, "Viverav");
-    EXPECT_TRUE(boxes[0].text.startsWith("Port already in use!!!\n\n")) << boxes[0].text.toStdString();
+    EXPECT_TRUE(boxText(0).startsWith("Port already in use!!!\n\n")) << boxes[0].text;
     EXPECT_EQ(control<QComboBox>("CommSpeed")->currentText(), "38400bps");
     EXPECT_EQ(window->SpeedIndex, 3);
     EXPECT_EQ(window->PortIndex, 0);
@@ -256,7 +243,7 @@ TEST_F(UploaderWindow, PortThatCannotBeOpenedIsReportedWithItsReason) {
 
     control<QRadioButton>("Comm4")->click();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_TRUE(boxes[0].text.startsWith("Port already in use!!!\n\nCannot open COM4")) << boxes[0].text.toStdString();
+    EXPECT_TRUE(boxText(0).startsWith("Port already in use!!!\n\nCannot open COM4")) << boxes[0].text;
     EXPECT_FALSE(control<QRadioButton>("Comm4")->isChecked());
     EXPECT_EQ(stored("Comm", "CommPort"), "COM3");
     EXPECT_EQ(window->PortIndex, 3);
@@ -278,7 +265,7 @@ TEST_F(UploaderWindow, PortThatCannotBeOpenedIsReportedWithItsReason) {
     boxes.clear();
     openWindow();  // COM5 is unknown: the message names it
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_TRUE(boxes[0].text.contains("COM5: no serial device")) << boxes[0].text.toStdString();
+    EXPECT_TRUE(boxText(0).contains("COM5: no serial device")) << boxes[0].text;
 
     window.reset();
     set("Comm", "CommPort", "COM7");
@@ -289,8 +276,8 @@ TEST_F(UploaderWindow, PortThatCannotBeOpenedIsReportedWithItsReason) {
     speed->setCurrentIndex(1);
     emit speed->activated(1);  // no port chosen yet: the preset COM2, which does not exist
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_TRUE(boxes[0].text.startsWith("Port already in use!!!"));
-    EXPECT_TRUE(boxes[0].text.contains("COM2")) << boxes[0].text.toStdString();
+    EXPECT_TRUE(boxText(0).startsWith("Port already in use!!!"));
+    EXPECT_TRUE(boxText(0).contains("COM2")) << boxes[0].text;
     EXPECT_EQ(stored("Comm", "CommSpeed"), "19200");
 }
 
@@ -301,7 +288,7 @@ TEST_F(UploaderWindow, ExtraPortTakesAFreeNumberAndKeepsIt) {
     qputenv("EXTRA_SERIAL_PORTS", QByteArray::fromStdString(path("missing-port") + ":" + path("avr-target")));
     openWindow(true);
     qunsetenv("EXTRA_SERIAL_PORTS");
-    ASSERT_TRUE(boxes.empty()) << boxes[0].text.toStdString();
+    ASSERT_TRUE(boxes.empty()) << boxes[0].text;
     EXPECT_TRUE(control<QRadioButton>("Comm1")->isChecked());
     EXPECT_TRUE(control<QRadioButton>("Comm1")->toolTip().contains("avr-target"));
     // Chosen once, the number is the device's for good.
@@ -342,7 +329,7 @@ TEST_P(UploaderSession, ProgramsFlashAndEepromAsTheFilesSay) {
     set("LockBit", "BLB12", "true");
     set("Comm", "CommSpeed", "115200");
     openWindow();
-    ASSERT_TRUE(boxes.empty()) << boxes[0].text.toStdString();
+    ASSERT_TRUE(boxes.empty()) << boxes[0].text;
     EXPECT_EQ(status(), "Ready, Waiting for target");
 
     emulator->startSession();
@@ -432,7 +419,7 @@ TEST_F(UploaderWindow, MonitorSendsWhatIsTypedAndShowsWhatArrives) {
     QTest::keyClicks(monitor.get(), "Q");
     EXPECT_EQ(output->toPlainText(), "");
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_TRUE(boxes[0].text.contains("COM3"));
+    EXPECT_TRUE(boxText(0).contains("COM3"));
 }
 
 TEST_F(UploaderWindow, NodeCommandsCheckTheIdBeforeSending) {
@@ -514,7 +501,7 @@ TEST_F(UploaderWindow, BadFilesAndABadTargetGiveMessagesNotCrashes) {
     // ... and one that vanishes: the port is closed and the user is told.
     emulator.reset();
     ASSERT_TRUE(waitFor([&] { return !boxes.empty(); }));
-    EXPECT_TRUE(boxes[0].text.contains("COM3")) << boxes[0].text.toStdString();
+    EXPECT_TRUE(boxText(0).contains("COM3")) << boxes[0].text;
     EXPECT_FALSE(window->ComPort1.isOpen());
     EXPECT_FALSE(control<QRadioButton>("Comm3")->isChecked());
 }

@@ -6,10 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "captured_messages.h"
-#include "qt_app.h"
+#include "testing/message_capture.h"
+#include "testing/qt_application.h"
 #include "viewer/controls/hoxedit.h"
-#include "viewer/controls/message_hook.h"
 #include "viewer/controls/number_text.h"
 
 using namespace viewer;
@@ -28,7 +27,7 @@ QString typeInto(TEditType type, const QString& start, const QString& keys, int*
 }  // namespace
 
 TEST(EditPlus, KeysAreFilteredByEditType) {
-    testApplication();
+    testsupport::testApplication();
     struct Case {
         TEditType type;
         const char* start;
@@ -60,7 +59,7 @@ TEST(EditPlus, KeysAreFilteredByEditType) {
 // reports it (with the DEL character) and Ctrl shortcuts as Qt Test sends them (with
 // their letter).
 TEST(EditPlus, DeleteAndShortcutsPassTheFilter) {
-    testApplication();
+    testsupport::testApplication();
     for (TEditType type : {etKommaGetal, etNegKommaGetal, etNummer, etSoFinummer, etTelefoon}) {
         TEditPlus edit;
         edit.SetEditType(type);
@@ -76,7 +75,7 @@ TEST(EditPlus, DeleteAndShortcutsPassTheFilter) {
 }
 
 TEST(EditPlus, FirstCharUpAndKeyPressHandlers) {
-    testApplication();
+    testsupport::testApplication();
     TEditPlus edit;
     edit.SetFirstCharUp(true);
     QTest::keyClicks(&edit, "ab");
@@ -92,7 +91,7 @@ TEST(EditPlus, FirstCharUpAndKeyPressHandlers) {
 }
 
 TEST(Hoxedit, FrequencyEditShowsItsFormatWhileUnfocused) {
-    testApplication();
+    testsupport::testApplication();
     QWidget window;
     window.resize(300, 100);
     THoxedit start(&window);
@@ -139,7 +138,7 @@ TEST(Hoxedit, FrequencyEditShowsItsFormatWhileUnfocused) {
 }
 
 TEST(Hoxedit, NumbersReadAndWritten) {
-    testApplication();
+    testsupport::testApplication();
     THoxedit e;
     e.SetEditType(etKommaGetal);
     e.SetTextAsFloat(30);
@@ -175,7 +174,7 @@ TEST(Hoxedit, NumbersReadAndWritten) {
 }
 
 TEST(Hoxedit, LayoutFollowsColonAt) {
-    testApplication();
+    testsupport::testApplication();
     THoxedit e;
     e.resize(130, 21);
     e.SetColonAt(40);
@@ -196,8 +195,8 @@ TEST(Hoxedit, LayoutFollowsColonAt) {
 }
 
 TEST(Hoxedit, SofinummerTestAndTypeSwitch) {
-    testApplication();
-    CapturedMessages box;
+    testsupport::testApplication();
+    testsupport::MessageCapture box;
     THoxedit e;
     e.SetEditType(etSoFinummer);
     EXPECT_EQ(e.MaxLength(), 9);
@@ -218,8 +217,10 @@ TEST(Hoxedit, SofinummerTestAndTypeSwitch) {
         EXPECT_EQ(e.Edit()->CheckSofinummer(), c.ok) << c.text;
         EXPECT_EQ(e.Text(), c.after);
     }
-    ASSERT_EQ(box.texts.size(), 3);
-    EXPECT_EQ(box.texts[0], "Sofinummer 111222334 is onjuist!");
+    ASSERT_EQ(box.messages.size(), 3u);
+    EXPECT_EQ(box.messages[0].text, "Sofinummer 111222334 is onjuist!");
+    EXPECT_EQ(box.messages[0].kind, platform::MessageKind::Error);
+    EXPECT_EQ(box.messages[0].caption, "") << "the program's own caption";
 
     e.SetCharCase(ecUpperCase);
     e.SetEditType(etKommaGetal);

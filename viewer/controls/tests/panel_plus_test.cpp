@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "qt_app.h"
+#include "testing/qt_application.h"
 
 using namespace viewer;
 
@@ -21,7 +21,7 @@ void expectPixel(const QImage& img, int x, int y, QColor c) {
 }  // namespace
 
 TEST(PanelPlus, GradientBandsRunFromTheStartColourOnTheNamedSide) {
-    testApplication();
+    testsupport::testApplication();
     TPanelPlus panel;
     panel.SetBevelOuter(bvNone);
     panel.resize(512, 20);
@@ -50,7 +50,7 @@ TEST(PanelPlus, GradientBandsRunFromTheStartColourOnTheNamedSide) {
 }
 
 TEST(PanelPlus, BevelAndBorderShrinkTheGradientAndPresetsOverwriteCustomColours) {
-    testApplication();
+    testsupport::testApplication();
     TPanelPlus panel;
     panel.resize(100, 50);
     panel.SetBorderStyle(bsSingle);
@@ -68,7 +68,7 @@ TEST(PanelPlus, BevelAndBorderShrinkTheGradientAndPresetsOverwriteCustomColours)
 }
 
 TEST(PanelPlus, PlainPanelCallsOnPaintAfterItsOwnPainting) {
-    testApplication();
+    testsupport::testApplication();
     TPanelPlus panel;
     panel.resize(40, 40);
     panel.SetBevelOuter(bvNone);

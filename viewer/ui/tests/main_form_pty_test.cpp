@@ -14,9 +14,8 @@
 #include <gtest/gtest.h>
 
 #include "emulators/dizuvoz/emulator.h"
-#include "viewer/controls/tests/captured_messages.h"
-#include "viewer/controls/tests/qt_app.h"
-#include "viewer/controls/message_hook.h"
+#include "testing/message_capture.h"
+#include "testing/qt_application.h"
 #include "viewer/core/plot_geometry.h"
 
 using namespace std::chrono_literals;
@@ -24,19 +23,10 @@ using namespace viewer;
 
 namespace {
 
-bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout = 20s) {
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
-
 class WindowSweepTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        testApplication();
+        testsupport::testApplication();
         emulator = std::make_unique<dizuvoz::Emulator>(dizuvoz::EmulatorOptions{});
         // The port is listed by a link of our own: when the emulator goes, the link goes
         // with it, whereas its /dev/pts number may be handed at once to a test beside us.
@@ -58,9 +48,7 @@ protected:
 
     QTemporaryDir linkDir;
     std::string portPath;
-    CapturedMessages box;
-    QStringList& messages = box.texts;
-    QStringList& captions = box.captions;
+    testsupport::MessageCapture box;
     std::unique_ptr<dizuvoz::Emulator> emulator;
     std::unique_ptr<TMainForm> form;
 };
@@ -70,7 +58,7 @@ TEST_F(WindowSweepTest, StartSweepsMarkZoomStopAndCloseWhileSweeping) {
     EXPECT_EQ(form->btnStart->text(), "Stop");
     EXPECT_FALSE(form->cbComPort->isEnabled());
     EXPECT_TRUE(form->btnZoom->isEnabled());
-    ASSERT_TRUE(waitFor([&] { return form->SweepsShown >= 3; }));
+    ASSERT_TRUE(testsupport::waitWithEvents([&] { return form->SweepsShown >= 3; }));
     EXPECT_EQ(form->VnaList.Count(), 500);
     EXPECT_GE(form->Markers.LowestSwrIndex, 0);
     EXPECT_FALSE(form->ValueLabel("lowswr_F")->text().isEmpty());
@@ -86,15 +74,15 @@ TEST_F(WindowSweepTest, StartSweepsMarkZoomStopAndCloseWhileSweeping) {
     EXPECT_EQ(form->ValueLabel("marker2_F")->text(), "18.040");
     // Markers stay on their frequency through later sweeps.
     const int seen = form->SweepsShown;
-    ASSERT_TRUE(waitFor([&] { return form->SweepsShown >= seen + 2; }));
+    ASSERT_TRUE(testsupport::waitWithEvents([&] { return form->SweepsShown >= seen + 2; }));
     EXPECT_EQ(form->Markers.Marker1Index, 100);
 
     QTest::mouseClick(form->btnZoom, Qt::LeftButton);
     EXPECT_EQ(form->eFstart->Text(), "6.08");
     EXPECT_EQ(form->eFend->Text(), "18.04");
     const std::string zoomed = "0\r65283503\r500\r256839\r";   // 6080 .. 18040 kHz
-    ASSERT_TRUE(waitFor([&] { return emulator->received().find(zoomed) != std::string::npos; }));
-    ASSERT_TRUE(waitFor([&] { return form->PassStartKhz == 6080; }));
+    ASSERT_TRUE(testsupport::waitWithEvents([&] { return emulator->received().find(zoomed) != std::string::npos; }));
+    ASSERT_TRUE(testsupport::waitWithEvents([&] { return form->PassStartKhz == 6080; }));
     EXPECT_NEAR(double(form->VnaList.GetEntry(0)->Frequency), 6.08, 1e-9);
 
     QTest::mouseClick(form->btnStart, Qt::LeftButton);   // Stop
@@ -107,31 +95,30 @@ TEST_F(WindowSweepTest, StartSweepsMarkZoomStopAndCloseWhileSweeping) {
     ::close(other);
 
     QTest::mouseClick(form->btnStart, Qt::LeftButton);
-    ASSERT_TRUE(waitFor([&] { return form->SweepsShown >= seen + 4; }));
+    ASSERT_TRUE(testsupport::waitWithEvents([&] { return form->SweepsShown >= seen + 4; }));
     const auto t0 = std::chrono::steady_clock::now();
     EXPECT_TRUE(form->close());
     EXPECT_LT(std::chrono::steady_clock::now() - t0, 2s);
     EXPECT_FALSE(form->ComThread);
-    EXPECT_TRUE(messages.isEmpty()) << messages.join("; ").toStdString();
+    EXPECT_TRUE(box.messages.empty()) << box.messages[0].text;
 }
 
 TEST_F(WindowSweepTest, APortThatCannotBeOpenedIsReportedAndTheWindowReturnsToIdle) {
     const std::string path = portPath;
     emulator.reset();   // the device disappears before Start
     QTest::mouseClick(form->btnStart, Qt::LeftButton);
-    ASSERT_TRUE(waitFor([&] { return !messages.isEmpty(); }));
-    EXPECT_TRUE(messages[0].startsWith(QString::fromStdString("Cannot open port '" + path + "'")))
-        << messages[0].toStdString();
-    EXPECT_EQ(captions[0], "Fout");
+    ASSERT_TRUE(testsupport::waitWithEvents([&] { return !box.messages.empty(); }));
+    EXPECT_EQ(box.messages[0].text.rfind("Cannot open port '" + path + "'", 0), 0u) << box.messages[0].text;
+    EXPECT_EQ(box.messages[0].caption, "Fout");
     EXPECT_TRUE(idle());
 }
 
 TEST_F(WindowSweepTest, RemovingTheDeviceWhileSweepingIsReported) {
     QTest::mouseClick(form->btnStart, Qt::LeftButton);
-    ASSERT_TRUE(waitFor([&] { return form->SweepsShown >= 1; }));
+    ASSERT_TRUE(testsupport::waitWithEvents([&] { return form->SweepsShown >= 1; }));
     emulator.reset();
-    ASSERT_TRUE(waitFor([&] { return !messages.isEmpty(); }));
-    EXPECT_TRUE(messages[0].startsWith("Connection lost")) << messages[0].toStdString();
+    ASSERT_TRUE(testsupport::waitWithEvents([&] { return !box.messages.empty(); }));
+    EXPECT_EQ(box.messages[0].text.rfind("Connection lost", 0), 0u) << box.messages[0].text;
     EXPECT_TRUE(idle());
     EXPECT_TRUE(form->HaveData);   // the last sweep stays on the plot
 }

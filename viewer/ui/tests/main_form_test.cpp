@@ -8,9 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/serial/pseudo_terminal.h"
-#include "viewer/controls/tests/captured_messages.h"
-#include "viewer/controls/tests/qt_app.h"
-#include "viewer/controls/message_hook.h"
+#include "testing/message_capture.h"
+#include "testing/qt_application.h"
 #include "viewer/core/plot_geometry.h"
 
 using namespace viewer;
@@ -20,7 +19,7 @@ namespace {
 class MainFormTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        testApplication();
+        testsupport::testApplication();
         form = std::make_unique<TMainForm>();
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
@@ -52,7 +51,7 @@ protected:
     }
     void click(Qt::MouseButton button, int x) { QTest::mouseClick(form->panel, button, {}, QPoint(x, 100)); }
 
-    CapturedMessages box;
+    testsupport::MessageCapture box;
     std::unique_ptr<TMainForm> form;
 };
 
@@ -101,7 +100,7 @@ TEST_F(MainFormTest, InputChecksShowTheirMessagesAndRestoreTheEdit) {
         {"eDDSFreq", "1", "", "1"},
     };
     for (const Case& c : cases) {
-        box.texts.clear();
+        box.messages.clear();
         const QString name = c.edit;
         if (name == "eFstart") {
             form->eFstart->SetText(c.text);
@@ -121,11 +120,12 @@ TEST_F(MainFormTest, InputChecksShowTheirMessagesAndRestoreTheEdit) {
             EXPECT_EQ(form->eDDSFreq->text(), c.shownAfter) << c.text;
         }
         if (*c.message) {
-            ASSERT_EQ(box.texts.size(), 1) << c.edit << " " << c.text;
-            EXPECT_EQ(box.texts[0], c.message);
-            EXPECT_EQ(box.captions[0], "Fout");
+            ASSERT_EQ(box.messages.size(), 1u) << c.edit << " " << c.text;
+            EXPECT_EQ(box.messages[0].text, c.message);
+            EXPECT_EQ(box.messages[0].caption, "Fout");
+            EXPECT_EQ(box.messages[0].kind, platform::MessageKind::Error);
         } else {
-            EXPECT_TRUE(box.texts.isEmpty()) << c.text;
+            EXPECT_TRUE(box.messages.empty()) << c.text;
         }
     }
     std::lock_guard<std::mutex> lock(form->Sweep.SweepLock);
@@ -151,7 +151,7 @@ TEST_F(MainFormTest, KeyFiltersAndTheReturnLossOffset) {
     form->eCalRL->setText("-");
     form->eCalRLExit();
     EXPECT_EQ(form->RlCalDb, 0);
-    EXPECT_TRUE(box.texts.isEmpty());
+    EXPECT_TRUE(box.messages.empty());
 
     // Delete, which X11 reports with the DEL character, is no typed key: it deletes.
     for (TEdit* edit : {form->eSteps, form->eDDSFreq, form->eCalRL}) {
@@ -170,8 +170,8 @@ TEST_F(MainFormTest, AnExitByFocusRunsTheCheck) {
     QTRY_VERIFY(form->eSteps->hasFocus());
     form->eSteps->setText("3");
     form->eDDSFreq->setFocus();
-    QTRY_COMPARE(box.texts.size(), 1);
-    EXPECT_EQ(box.texts[0], "Steps must be between 10 and 4000.");
+    ASSERT_TRUE(testsupport::waitWithEvents([&] { return !box.messages.empty(); }));
+    EXPECT_EQ(box.texts(), std::vector<std::string>{"Steps must be between 10 and 4000."});
     EXPECT_EQ(form->eSteps->text(), "500");
     QTRY_VERIFY(form->eSteps->hasFocus());   // the focus went back to the edit
 }

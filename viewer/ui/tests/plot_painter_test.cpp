@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "viewer/controls/tests/qt_app.h"
+#include "testing/qt_application.h"
 
 using namespace viewer;
 
@@ -15,7 +15,7 @@ bool hasColourNear(const QImage& img, int x, int y, QColor c) {
 }  // namespace
 
 TEST(PlotPainter, ScaleTicksOnTheDesignSizePanel) {
-    testApplication();
+    testsupport::testApplication();
     QImage img = NewPlotImage(776, 410);
     EXPECT_FALSE(img.hasAlphaChannel());
     DrawAxes(img);
@@ -37,7 +37,7 @@ TEST(PlotPainter, ScaleTicksOnTheDesignSizePanel) {
 }
 
 TEST(PlotPainter, TinyPanelsDrawNothingAndDoNotCrash) {
-    testApplication();
+    testsupport::testApplication();
     QImage empty = NewPlotImage(0, 0);
     DrawAxes(empty);
     QImage small = NewPlotImage(50, 30);   // narrower than the margins

@@ -177,7 +177,7 @@ TEST(FormVnaStartup, SecondCopyEndsAfterItsMessageTouchingNoFile) {
     EXPECT_TRUE(f.refusedAsSecondCopy());
     ASSERT_EQ(h.messages.size(), 1u);
     EXPECT_EQ(h.messages[0].text, " Software already in use  !\r Software \" terminated ! \".");
-    EXPECT_EQ(h.messages[0].kind, analyser::MessageKind::Error);
+    EXPECT_EQ(h.messages[0].kind, platform::MessageKind::Error);
     f.close();
     h.app.reset();
     EXPECT_TRUE(QDir(h.workDir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());

@@ -1,4 +1,4 @@
-#include "analyser/core/reflection_math.h"
+#include "vna/reflection_math.h"
 
 #include <gtest/gtest.h>
 

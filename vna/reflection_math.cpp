@@ -1,4 +1,4 @@
-#include "reflection_math.h"
+#include "vna/reflection_math.h"
 
 #include <cmath>
 #include <limits>

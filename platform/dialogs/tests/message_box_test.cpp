@@ -1,0 +1,92 @@
+#include "platform/dialogs/message_box.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "platform/dialogs/message_hook.h"
+#include "testing/qt_application.h"
+
+using platform::Message;
+using platform::MessageAnswer;
+using platform::MessageButtons;
+using platform::MessageKind;
+
+namespace {
+
+struct SeenBox {
+    QString caption, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+};
+
+// Shows message through the installed boxes; once the box is up, records it and presses
+// `press` on it.
+std::pair<SeenBox, MessageAnswer> showAndPress(const Message& message, QMessageBox::StandardButton press) {
+    SeenBox seen;
+    bool pressed = false;
+    QTimer poll;
+    poll.setInterval(1);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || pressed) return;
+        pressed = true;
+        seen = {box->windowTitle(), box->text(), box->icon(), box->standardButtons()};
+        if (QAbstractButton* button = box->button(press)) button->click();
+        else box->done(-1);   // no such button: give up, so the test fails instead of hanging
+    });
+    poll.start();
+    const MessageAnswer answer = platform::showMessage(message);
+    return {seen, answer};
+}
+
+}  // namespace
+
+TEST(MessageBox, ShowsKindCaptionButtonsAndReturnsThePressedOne) {
+    testsupport::testApplication();
+    platform::installMessageBoxes("Divo dizuVOZ");
+    struct Case {
+        Message message;
+        QMessageBox::StandardButton press;
+        QString caption;
+        QMessageBox::Icon icon;
+        QMessageBox::StandardButtons buttons;
+        MessageAnswer answer;
+    };
+    const Case cases[] = {
+        {{MessageKind::Error, "No receipt (1)", MessageButtons::Ok, ""}, QMessageBox::Ok,
+         "Divo dizuVOZ", QMessageBox::Critical, QMessageBox::Ok, MessageAnswer::Ok},
+        {{MessageKind::Error, "again?", MessageButtons::RetryIgnore, ""}, QMessageBox::Retry,
+         "Divo dizuVOZ", QMessageBox::Critical, QMessageBox::Retry | QMessageBox::Ignore, MessageAnswer::Retry},
+        {{MessageKind::Warning, "again?", MessageButtons::RetryIgnore, ""}, QMessageBox::Ignore,
+         "Divo dizuVOZ", QMessageBox::Warning, QMessageBox::Retry | QMessageBox::Ignore, MessageAnswer::Ignore},
+        {{MessageKind::Confirmation, "sure?", MessageButtons::YesNo, ""}, QMessageBox::No,
+         "Divo dizuVOZ", QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, MessageAnswer::No},
+        {{MessageKind::Information, "go on?", MessageButtons::OkCancel, "Fout"}, QMessageBox::Cancel,
+         "Fout", QMessageBox::Information, QMessageBox::Ok | QMessageBox::Cancel, MessageAnswer::Cancel},
+        {{MessageKind::Plain, "COM3 in use", MessageButtons::Ok, "Viverav"}, QMessageBox::Ok,
+         "Viverav", QMessageBox::NoIcon, QMessageBox::Ok, MessageAnswer::Ok},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message.text);
+        const auto [seen, answer] = showAndPress(c.message, c.press);
+        EXPECT_EQ(seen.caption, c.caption);
+        EXPECT_EQ(seen.text, QString::fromStdString(c.message.text));
+        EXPECT_EQ(seen.icon, c.icon);
+        EXPECT_EQ(seen.buttons, c.buttons);
+        EXPECT_EQ(answer, c.answer);
+    }
+    platform::setMessageHandler({});
+}
+
+TEST(MessageBox, ALoneCarriageReturnBreaksTheLine) {
+    testsupport::testApplication();
+    platform::installMessageBoxes("Divo dizuVOZ");
+    const auto [seen, answer] =
+        showAndPress({MessageKind::Error, " Software already in use  !\r Software \" terminated ! \".\r\nEnd", MessageButtons::Ok, ""},
+                     QMessageBox::Ok);
+    EXPECT_EQ(seen.text, " Software already in use  !\n Software \" terminated ! \".\nEnd");
+    EXPECT_EQ(answer, MessageAnswer::Ok);
+    platform::setMessageHandler({});
+}
