@@ -87,8 +87,10 @@ void restoreSweepRange(Variables& v, const SweepRecord& record) {
 }
 
 void restoreSweepPoints(Variables& v, const SweepRecord& record) {
-    if (record.Marker1 >= 0) v.M1Index = static_cast<uint16_t>(record.Marker1);
-    if (record.Marker2 >= 0) v.M2Index = static_cast<uint16_t>(record.Marker2);
+    // A marker that is off keeps its index, cut to the loaded sweep so that it still
+    // names one of its points.
+    v.M1Index = record.Marker1 >= 0 ? static_cast<uint16_t>(record.Marker1) : std::min(v.M1Index, record.Samples);
+    v.M2Index = record.Marker2 >= 0 ? static_cast<uint16_t>(record.Marker2) : std::min(v.M2Index, record.Samples);
     v.RLScale = record.Echelle30 ? 30 : 60;
     const int points = std::min<int>(record.Samples, kMaxSamples) + 1;
     std::copy_n(record.RawPhase, points, v.RawPhase);

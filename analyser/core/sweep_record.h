@@ -102,7 +102,8 @@ std::optional<SweepRecord> decodeSweepFile(std::span<const uint8_t> content);
 // (MTransmission or MAntenne) between them and applies the display bytes after it.
 // Range: FStartHz, FEndHz, Samples, TransmissionMode.
 void restoreSweepRange(Variables& v, const SweepRecord& record);
-// Markers that are on (M1Index, M2Index; a marker that is off keeps its index), the loss
+// Markers that are on (M1Index, M2Index; a marker that is off keeps its index, cut to
+// Samples so that it stays within the loaded sweep), the loss
 // scale RLScale, points 0..Samples of RawPhase, RawMag, CalSweepRef and CalSweepTra, and
 // RecalcCal := true so the next live sweep takes the calibration afresh. The window then
 // sets StepHz (ShowStep), the check boxes and the offset edit, and recomputes.

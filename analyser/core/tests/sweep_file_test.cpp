@@ -94,7 +94,7 @@ TEST_F(SweepFileTest, LoadRestoresTheSweepInAnotherRun) {
         ASSERT_TRUE(saveSweepFile(pathOf("b.dizuVOZ"), saved));
 
         auto next = std::make_unique<Variables>();   // a fresh start of the program
-        next->M2Index = 7;
+        next->M2Index = 700;   // left by a longer sweep: cut to the loaded one when off
         const auto loaded = loadSweepFile(pathOf("b.dizuVOZ"));
         ASSERT_TRUE(loaded);
         EXPECT_EQ(sweepRecordBytes(*loaded), sweepRecordBytes(saved));
@@ -108,7 +108,7 @@ TEST_F(SweepFileTest, LoadRestoresTheSweepInAnotherRun) {
         next->RecalcCal = false;
         restoreSweepPoints(*next, *loaded);
         EXPECT_EQ(next->M1Index, 3);
-        EXPECT_EQ(next->M2Index, 7) << "a marker that is off keeps its index";
+        EXPECT_EQ(next->M2Index, std::min<uint16_t>(700, samples)) << "a marker that is off keeps its index";
         EXPECT_EQ(next->RLScale, 60);
         EXPECT_TRUE(next->RecalcCal);
         EXPECT_EQ(0, std::memcmp(next->RawPhase, vars->RawPhase, (samples + 1) * sizeof(uint16_t)));
