@@ -3,9 +3,9 @@
 #include "platform/image/halftone_palette.h"
 #include "platform/image/indexed_image_writers.h"
 #include "platform/image/jpeg_reader.h"
+#include "testing/qt_application.h"
 
 #include <QBuffer>
-#include <QGuiApplication>
 #include <QImage>
 #include <QImageWriter>
 #include <QTemporaryDir>
@@ -20,14 +20,6 @@ using namespace platform::image;
 
 namespace {
 
-void ensureGuiApplication() {
-    if (QGuiApplication::instance()) return;
-    static int argc = 1;
-    static char name[] = "platform_image_tests";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication app(argc, argv);
-}
-
 // A halftone-palette image where every row and column differs, as the graph's bitmap is.
 QImage patterned(int width, int height) {
     QImage rgb(width, height, QImage::Format_RGB32);
@@ -41,7 +33,7 @@ QImage patterned(int width, int height) {
 }
 
 QImage decoded(const std::vector<uint8_t>& bytes, const char* format) {
-    ensureGuiApplication();
+    testsupport::testApplication();
     return QImage::fromData(QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())), format);
 }
 
@@ -118,7 +110,7 @@ TEST(ImageWriters, RefuseImagesWithoutAPalette) {
 
 // A JPEG made by Qt's writer from a smooth picture (JPEG keeps smooth pictures close).
 QByteArray qtJpeg(const QImage& picture, int quality = 95) {
-    ensureGuiApplication();
+    testsupport::testApplication();
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
