@@ -1,5 +1,7 @@
 #include "analyser/core/sweep_file.h"
 
+#include "analyser/core/compute_measures.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -116,6 +118,13 @@ TEST_F(SweepFileTest, LoadRestoresTheSweepInAnotherRun) {
         EXPECT_EQ(0, std::memcmp(next->CalSweepRef, vars->CalSweepRef, (samples + 1) * sizeof(int16_t)));
         EXPECT_EQ(0, std::memcmp(next->CalSweepTra, vars->CalSweepTra, (samples + 1) * sizeof(int16_t)));
         EXPECT_EQ(next->RawPhase[samples + 1], 0) << "nothing past the sweep is loaded";
+
+        // The same curves once recomputed (the window sets the step the load shows).
+        next->StepHz = vars->StepHz = 30000.0f * 10 / samples;
+        ComputeMeasures(*vars);
+        ComputeMeasures(*next);
+        for (const auto member : {&Variables::LossDb, &Variables::PhaseDeg, &Variables::SwrRatio, &Variables::ZAbsOhm})
+            EXPECT_EQ(0, std::memcmp(*next.*member, *vars.*member, (samples + 1) * sizeof(double)));
     }
     EXPECT_TRUE(messages.empty());
 }
