@@ -35,8 +35,9 @@ PhasePassages findPhasePassages(const Variables& v) {
         if (entry > last) return result;
         int exit = entry + 1;
         while (exit <= last && !outsidePassage(v.PhaseDeg[exit])) ++exit;
-        if (exit > last) return result;
         result.entry[k] = entry;
+        if (exit > last) return result;
+        result.count = k + 1;
         pos = exit;
     }
     result.found = true;

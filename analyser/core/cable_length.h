@@ -20,7 +20,8 @@ double velocityFromLength(const Variables& v, double lengthMetres);
 // at the first later point with |phase| < 84 or > 96. Points up to Samples - 3 only.
 struct PhasePassages {
     bool found = false;              // all three passages were found
-    std::array<int, 3> entry{};      // first point of each passage
+    int count = 0;                   // passages found before the search gave up (0..3)
+    std::array<int, 3> entry{};      // first point of each passage found
 };
 PhasePassages findPhasePassages(const Variables& v);
 

@@ -206,9 +206,12 @@ private:
 
 }  // namespace
 
+std::string CalculatorLabelText(const Variables& v) {
+    return "F : " + megahertz(v.FreqHz[pointAt(v, v.M1Index)], 18) + " Mhz (M1)";
+}
+
 void CalculatorLabelStep(const Variables& v, const GraphControls& controls, GraphReadouts& out) {
-    if (!controls.MainWindowActive) return;
-    out.CalculatorLabel = "F : " + megahertz(v.FreqHz[pointAt(v, v.M1Index)], 18) + " Mhz (M1)";
+    if (controls.MainWindowActive) out.CalculatorLabel = CalculatorLabelText(v);
 }
 
 void ReadoutStepsAfterCurves(GraphPass& pass, GraphReadouts& out) { Readouts(pass, out).run(); }

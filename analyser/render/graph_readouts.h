@@ -33,6 +33,9 @@ struct GraphReadouts {
 struct GraphControls;
 struct GraphPass;
 
+// "F : <marker 1 in MHz> Mhz (M1)", the L/C calculator's frequency line.
+std::string CalculatorLabelText(const Variables& v);
+
 // The read-out steps of one pass; DrawGraph runs the first before anything is drawn and
 // the second after the curves.
 void CalculatorLabelStep(const Variables& v, const GraphControls& controls, GraphReadouts& out);

@@ -28,6 +28,13 @@ public:
         return static_cast<W&>(*slot);
     }
 
+    // The window when it has been created, else null (nothing is created).
+    template <class W>
+    W* find() const {
+        const auto it = m_windows.find(std::type_index(typeid(W)));
+        return it == m_windows.end() ? nullptr : static_cast<W*>(it->second.get());
+    }
+
     // Destroys every window; each depends only on the context, so the order is free.
     void closeAll() { m_windows.clear(); }
 

@@ -1,6 +1,8 @@
 #pragma once
 // What a dialog may ask of the main window. TFormVna implements it; dialog tests use a
 // fake, so a dialog never needs the whole main window.
+#include <string>
+
 class QWidget;
 
 namespace analyser::ui {
@@ -21,6 +23,8 @@ public:
     virtual void rebuildBandMenu() = 0;
     // Puts the markers on these sample indices and redraws.
     virtual void setMarkers(int m1Index, int m2Index) = 0;
+    // Puts a velocity factor text into the cable panel, which recomputes the length.
+    virtual void setVelocityFactorText(const std::string& text) = 0;
     // Continuous sweeping: start it when idle, stop it (park and close) when running.
     virtual void startLoop() = 0;
     virtual void stopLoop() = 0;

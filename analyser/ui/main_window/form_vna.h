@@ -20,6 +20,7 @@
 class QAction;
 class QActionGroup;
 class QCheckBox;
+class QColor;
 class QEvent;
 class QKeyEvent;
 class QFrame;
@@ -61,6 +62,7 @@ public:
     void refreshSwatches() override { applySwatches(); }
     void rebuildBandMenu() override;
     void setMarkers(int m1Index, int m2Index) override;
+    void setVelocityFactorText(const std::string& text) override;
     void startLoop() override;
     void stopLoop() override;
     void setMainEnabled(bool enabled) override { setEnabled(enabled); }
@@ -145,6 +147,16 @@ public:
 
     void DrawGraph();
 
+    // Cable panel and the L/C calculator's button.
+    void BpMesureAutoClick();
+    void EditVeloChange();
+    void BpCoefLongClick();
+    void BpListeVeloClick();
+    void BpCalculeClick();
+    // OK of the value entry in its known-length mode: the velocity factor from a length
+    // in metres (text as typed); false when the text is not a number.
+    bool ApplyKnownCableLength(const QString& lengthText);
+
     // Controls of this Part.
     QPushButton* BpMesureBoucle = nullptr;
     QPushButton* BpUneMesure = nullptr;
@@ -185,6 +197,8 @@ public:
     QLabel *LabelXsM = nullptr, *LabelXlM = nullptr, *LabelRlM = nullptr, *LabelMode = nullptr,
            *LabelVisuel = nullptr;
     QPushButton *BpMesureAuto = nullptr, *BpCoefLong = nullptr, *BpZoom = nullptr, *BpunZoom = nullptr;
+    QPushButton* BpListeVelo = nullptr;
+    QToolButton* BpCalcule = nullptr;
     QToolButton *BpM1P = nullptr, *BpM1M = nullptr, *BpM2P = nullptr, *BpM2M = nullptr;
 
     // Menu.
@@ -234,6 +248,8 @@ private:
     void pause(int ms);
     void afterGoodSweep();
     void loopBackToIdle();
+    void setCableStatus(const QColor& colour, const QString& text);
+    bool autoMeasurePass(int pass);
     bool shortcutWindowActive() const;
     bool spaceSweeps() const;   // Space would press BpUneMesure now
     bool menuShortcutOverEdit(QObject* watched, QKeyEvent* key) const;
@@ -253,6 +269,7 @@ private:
     bool m_created = false;
     bool m_closing = false;
     bool m_loopRunningLook = false;
+    bool m_lastSweepGood = false;        // the last single sweep came back whole
     const QEvent* m_keySeen = nullptr;   // key press being propagated (see eventFilter)
     QPointer<QWidget> m_keyReceiver;      // its last receiver
 };

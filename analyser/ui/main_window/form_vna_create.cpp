@@ -19,6 +19,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QTimer>
+#include <QToolButton>
 #include <algorithm>
 
 #include "analyser/core/bands.h"
@@ -30,6 +31,7 @@
 #include "analyser/core/sweep_inputs.h"
 #include "analyser/render/draw_graph.h"
 #include "analyser/ui/analyser_app.h"
+#include "analyser/ui/dialogs/form_calcule.h"
 #include "analyser/ui/main_window/form_vna_view.h"
 #include "analyser/ui/widgets/led.h"
 #include "platform/text/number_format.h"
@@ -62,6 +64,11 @@ TFormVna::TFormVna(const analyser::ui::AnalyserServices& services)
     connect(EditFrFin, &QLineEdit::textChanged, this, &TFormVna::EditFrFinChange);
     connect(EditEchantillons, &QLineEdit::textChanged, this, &TFormVna::EditEchantillonsChange);
     connect(EditCalageRl, &QLineEdit::textChanged, this, &TFormVna::EditCalageRlChange);
+    connect(BpMesureAuto, &QPushButton::clicked, this, &TFormVna::BpMesureAutoClick);
+    connect(EditVelo, &QLineEdit::textChanged, this, &TFormVna::EditVeloChange);
+    connect(BpCoefLong, &QPushButton::clicked, this, &TFormVna::BpCoefLongClick);
+    connect(BpListeVelo, &QPushButton::clicked, this, &TFormVna::BpListeVeloClick);
+    connect(BpCalcule, &QToolButton::clicked, this, &TFormVna::BpCalculeClick);
     for (QCheckBox* box : {TraceSWR, TraceZ, TraceRL, TracePhase, TraceRs, TraceXS})
         connect(box, &QCheckBox::clicked, this, &TFormVna::DrawGraph);
     for (QRadioButton* b : {Echelle30, Echelle60})
@@ -308,6 +315,9 @@ void TFormVna::DrawGraph() {
     Image->resize(V.GraphWidth > 0 ? V.GraphWidth : 0, V.GraphHeight > 0 ? V.GraphHeight : 0);
     if (!V.SaveImageFlag && !V.PrintFlag) Image->setPixmap(QPixmap::fromImage(bitmap));
     // After the picture: a marker box's change handler may draw the graph again.
+    if (readouts.CalculatorLabel)
+        if (TFormCalcule* calculator = m_windows.find<TFormCalcule>())
+            calculator->setFrequencyLabel(QString::fromStdString(*readouts.CalculatorLabel));
     for (const analyser::BoxText& box : readouts.Boxes) {
         QWidget* control = findChild<QWidget*>(QString::fromStdString(box.control));
         if (auto* edit = qobject_cast<QLineEdit*>(control))

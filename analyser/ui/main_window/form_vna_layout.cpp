@@ -15,43 +15,37 @@
 
 #include "analyser/ui/main_window/form_vna.h"
 #include "analyser/ui/widgets/key_filters.h"
+#include "analyser/ui/widgets/placed_widget.h"
 #include "analyser/ui/widgets/led.h"
 
 using analyser::ui::KeyFilter;
 using analyser::ui::KeyFilterHook;
+using analyser::ui::placed;
 
 namespace {
 
-template <class W>
-W* make(QWidget* parent, const char* name, int x, int y, int w, int h) {
-    auto* widget = new W(parent);
-    widget->setObjectName(name);
-    widget->setGeometry(x, y, w, h);
-    return widget;
-}
-
 QLabel* label(QWidget* parent, const char* name, const QString& text, int x, int y, int w = 80,
               int h = 14) {
-    auto* l = make<QLabel>(parent, name, x, y, w, h);
+    auto* l = placed<QLabel>(parent, name, x, y, w, h);
     l->setText(text);
     return l;
 }
 
 QLineEdit* readOut(QWidget* parent, const char* name, int x, int y, int w) {
-    auto* e = make<QLineEdit>(parent, name, x, y, w, 18);
+    auto* e = placed<QLineEdit>(parent, name, x, y, w, 18);
     e->setReadOnly(true);
     return e;
 }
 
 QFrame* swatch(QWidget* parent, const char* name, int x, int y) {
-    auto* f = make<QFrame>(parent, name, x, y, 12, 12);
+    auto* f = placed<QFrame>(parent, name, x, y, 12, 12);
     f->setFrameShape(QFrame::Box);
     f->setAutoFillBackground(true);
     return f;
 }
 
 QWidget* panel(QWidget* parent, const char* name, int x, int y, int w, int h) {
-    return make<QWidget>(parent, name, x, y, w, h);
+    return placed<QWidget>(parent, name, x, y, w, h);
 }
 
 }  // namespace
@@ -61,9 +55,9 @@ void TFormVna::buildControls() {
     client->setObjectName("ClientArea");
     setCentralWidget(client);
 
-    BpMesureBoucle = make<QPushButton>(client, "BpMesureBoucle", 8, 8, 97, 25);
+    BpMesureBoucle = placed<QPushButton>(client, "BpMesureBoucle", 8, 8, 97, 25);
     BpMesureBoucle->setEnabled(false);
-    BpUneMesure = make<QPushButton>(client, "BpUneMesure", 8, 40, 97, 25);
+    BpUneMesure = placed<QPushButton>(client, "BpUneMesure", 8, 40, 97, 25);
     BpUneMesure->setText("1 Mesure");
     BpUneMesure->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
     BpUneMesure->setEnabled(false);
@@ -82,25 +76,25 @@ void TFormVna::buildControls() {
     LabelCOM->setFont(small);
 
     // Sweep range: start and end in MHz, samples, and the step of the last sweep.
-    auto* groupC = make<QGroupBox>(client, "GroupBoxC", 4, 92, 104, 100);
+    auto* groupC = placed<QGroupBox>(client, "GroupBoxC", 4, 92, 104, 100);
     groupC->setTitle(" Frequence : ");
     label(groupC, "LabelfrDe", "De", 4, 20, 26);
-    EditFrDebut = make<QLineEdit>(groupC, "EditFrDebut", 30, 17, 70, 19);
+    EditFrDebut = placed<QLineEdit>(groupC, "EditFrDebut", 30, 17, 70, 19);
     EditFrDebut->setText("1");
     EditFrDebut->setMaxLength(10);
     label(groupC, "LabelFrA", "a", 4, 41, 26);
-    EditFrFin = make<QLineEdit>(groupC, "EditFrFin", 30, 38, 70, 19);
+    EditFrFin = placed<QLineEdit>(groupC, "EditFrFin", 30, 38, 70, 19);
     EditFrFin->setText("180");
     EditFrFin->setMaxLength(10);
     label(groupC, "LabelSamples", "Echantillons", 4, 62, 62);
-    EditEchantillons = make<QLineEdit>(groupC, "EditEchantillons", 66, 59, 34, 19);
+    EditEchantillons = placed<QLineEdit>(groupC, "EditEchantillons", 66, 59, 34, 19);
     EditEchantillons->setText("500");
     EditEchantillons->setMaxLength(4);
     LabelSteps = label(groupC, "LabelSteps", "(Step :358 000 Hz)", 4, 82, 98, 12);
     LabelSteps->setFont(small);
 
     // Curves with their legend swatches, and the line width.
-    auto* groupG = make<QGroupBox>(client, "GroupBoxG", 4, 194, 104, 140);
+    auto* groupG = placed<QGroupBox>(client, "GroupBoxG", 4, 194, 104, 140);
     groupG->setTitle(" Graphique : ");
     struct Curve { QCheckBox** box; const char* name; const char* text; QFrame** shape; const char* shapeName; };
     const Curve curves[] = {
@@ -113,28 +107,28 @@ void TFormVna::buildControls() {
     };
     int y = 16;
     for (const auto& c : curves) {
-        *c.box = make<QCheckBox>(groupG, c.name, 4, y, 80, 16);
+        *c.box = placed<QCheckBox>(groupG, c.name, 4, y, 80, 16);
         (*c.box)->setText(c.text);
         *c.shape = swatch(groupG, c.shapeName, 86, y + 2);
         y += 16;
     }
-    RBfin = make<QRadioButton>(groupG, "RBfin", 4, y + 2, 48, 16);
+    RBfin = placed<QRadioButton>(groupG, "RBfin", 4, y + 2, 48, 16);
     RBfin->setText("Fin");
     RBfin->setChecked(true);
-    RbEpais = make<QRadioButton>(groupG, "RbEpais", 52, y + 2, 50, 16);
+    RbEpais = placed<QRadioButton>(groupG, "RbEpais", 52, y + 2, 50, 16);
     RbEpais->setText("Epais");
 
     // R.L. scale and offset.
-    auto* groupRL = make<QGroupBox>(client, "GroupBoxRL", 4, 336, 104, 74);
+    auto* groupRL = placed<QGroupBox>(client, "GroupBoxRL", 4, 336, 104, 74);
     groupRL->setTitle(" R.L. : ");
-    Echelle30 = make<QRadioButton>(groupRL, "Echelle30", 4, 15, 98, 16);
+    Echelle30 = placed<QRadioButton>(groupRL, "Echelle30", 4, 15, 98, 16);
     Echelle30->setText("Echelle 30dB");
     Echelle30->setChecked(true);
-    Echelle60 = make<QRadioButton>(groupRL, "Echelle60", 4, 31, 98, 16);
+    Echelle60 = placed<QRadioButton>(groupRL, "Echelle60", 4, 31, 98, 16);
     Echelle60->setText("Echelle 60dB");
     LabelRlM = label(groupRL, "LabelRlM", "R.L.", 4, 53, 22);
     label(groupRL, "LabelDecalage", "Decalage", 26, 53, 44);
-    EditCalageRl = make<QLineEdit>(groupRL, "EditCalageRl", 70, 50, 30, 19);
+    EditCalageRl = placed<QLineEdit>(groupRL, "EditCalageRl", 70, 50, 30, 19);
     EditCalageRl->setText("0");
     EditCalageRl->setMaxLength(5);
 
@@ -145,19 +139,19 @@ void TFormVna::buildControls() {
 
     // Markers and the SWR minimum.
     y = 414;
-    TraceM1 = make<QCheckBox>(client, "TraceM1", 8, y, 84, 16);
+    TraceM1 = placed<QCheckBox>(client, "TraceM1", 8, y, 84, 16);
     TraceM1->setText("Marqueur M1");
     ShapeM1 = swatch(client, "ShapeM1", 92, y + 2);
     y += 16;
-    TraceM2 = make<QCheckBox>(client, "TraceM2", 8, y, 84, 16);
+    TraceM2 = placed<QCheckBox>(client, "TraceM2", 8, y, 84, 16);
     TraceM2->setText("Marqueur M2");
     ShapeM2 = swatch(client, "ShapeM2", 92, y + 2);
     y += 16;
-    TraceMini = make<QCheckBox>(client, "TraceMini", 8, y, 84, 16);
+    TraceMini = placed<QCheckBox>(client, "TraceMini", 8, y, 84, 16);
     TraceMini->setText("SWR Mini.");
     ShapeMini = swatch(client, "ShapeMini", 92, y + 2);
     y += 18;
-    BpMesureAuto = make<QPushButton>(client, "BpMesureAuto", 6, y, 100, 20);
+    BpMesureAuto = placed<QPushButton>(client, "BpMesureAuto", 6, y, 100, 20);
     BpMesureAuto->setText("Mesure automatique");
     BpMesureAuto->setEnabled(false);
     LabelMode = label(client, "LabelMode", "Antenne", 112, 490, 200, 16);
@@ -169,13 +163,13 @@ void TFormVna::buildControls() {
     label(client, "LabelM2", "M2", 116, rowM2 + 2, 20);
     EditFrM1 = readOut(client, "EditFrM1", 150, rowM1, 72);
     EditFrM2 = readOut(client, "EditFrM2", 150, rowM2, 72);
-    BpM1M = make<QToolButton>(client, "BpM1M", 132, rowM1 + 1, 16, 16);
+    BpM1M = placed<QToolButton>(client, "BpM1M", 132, rowM1 + 1, 16, 16);
     BpM1M->setText("-");
-    BpM1P = make<QToolButton>(client, "BpM1P", 224, rowM1 + 1, 16, 16);
+    BpM1P = placed<QToolButton>(client, "BpM1P", 224, rowM1 + 1, 16, 16);
     BpM1P->setText("+");
-    BpM2M = make<QToolButton>(client, "BpM2M", 132, rowM2 + 1, 16, 16);
+    BpM2M = placed<QToolButton>(client, "BpM2M", 132, rowM2 + 1, 16, 16);
     BpM2M->setText("-");
-    BpM2P = make<QToolButton>(client, "BpM2P", 224, rowM2 + 1, 16, 16);
+    BpM2P = placed<QToolButton>(client, "BpM2P", 224, rowM2 + 1, 16, 16);
     BpM2P->setText("+");
 
     PanelMini = panel(client, "PanelMini", 112, rowSwr, 130, 20);
@@ -224,7 +218,9 @@ void TFormVna::buildControls() {
     label(PanelBwQ, "LabelBW", "Largeur de bande", 2, rowHead + 6, 86, 12);
     EditBw = readOut(PanelBwQ, "EditBw", 0, rowM1, 88);
     label(PanelBwQ, "LabelQ", "Q", 2, rowM2 + 2, 14);
-    EditQ = readOut(PanelBwQ, "EditQ", 16, rowM2, 72);
+    EditQ = readOut(PanelBwQ, "EditQ", 16, rowM2, 52);
+    BpCalcule = placed<QToolButton>(PanelBwQ, "BpCalcule", 70, rowM2, 18, 18);
+    BpCalcule->setText("LC");
 
     // Cable loss and cable length share the place of the Rs/Xs and bandwidth panels,
     // which those modes hide.
@@ -242,34 +238,36 @@ void TFormVna::buildControls() {
     EditLong = readOut(PanelLong, "EditLong", 0, rowM1, 90);
     new KeyFilterHook(EditLong, KeyFilter::CtrlChiffrePoint, &V.DecimalChar);
     label(PanelLong, "LabelVelocite", "Facteur velocite :", 96, rowHead, 100);
-    EditVelo = make<QLineEdit>(PanelLong, "EditVelo", 96, rowM1, 50, 18);
+    EditVelo = placed<QLineEdit>(PanelLong, "EditVelo", 96, rowM1, 50, 18);
     EditVelo->setMaxLength(5);
     new KeyFilterHook(EditVelo, KeyFilter::CtrlChiffrePoint, &V.DecimalChar);
-    BpCoefLong = make<QPushButton>(PanelLong, "BpCoefLong", 96, rowM2, 90, 20);
+    BpCoefLong = placed<QPushButton>(PanelLong, "BpCoefLong", 96, rowM2, 90, 20);
     BpCoefLong->setText("L(m) -> Velo.");
     BpCoefLong->setEnabled(false);
+    BpListeVelo = placed<QPushButton>(PanelLong, "BpListeVelo", 150, rowM1, 20, 18);
+    BpListeVelo->setText("?");
 
     LabelVisuel = label(client, "LabelVisuel", "Visuel.", 738, rowHead, 50);
-    GrosM1 = make<QCheckBox>(client, "GrosM1", 738, rowM1, 50, 18);
+    GrosM1 = placed<QCheckBox>(client, "GrosM1", 738, rowM1, 50, 18);
     GrosM1->setText("M1");
     GrosM1->setEnabled(false);
-    GrosM2 = make<QCheckBox>(client, "GrosM2", 738, rowM2, 50, 18);
+    GrosM2 = placed<QCheckBox>(client, "GrosM2", 738, rowM2, 50, 18);
     GrosM2->setText("M2");
     GrosM2->setEnabled(false);
-    GrosSWR = make<QCheckBox>(client, "GrosSWR", 738, rowSwr, 50, 18);
+    GrosSWR = placed<QCheckBox>(client, "GrosSWR", 738, rowSwr, 50, 18);
     GrosSWR->setText("Mini");
     GrosSWR->setEnabled(false);
 
-    BpZoom = make<QPushButton>(client, "BpZoom", 116, 88, 0, 0);
+    BpZoom = placed<QPushButton>(client, "BpZoom", 116, 88, 0, 0);
     BpZoom->setText("&Zoom M1/M2");
     BpZoom->setEnabled(false);
     BpZoom->hide();  // its place and handlers come with the zoom
-    BpunZoom = make<QPushButton>(client, "BpunZoom", 116, 88, 0, 0);
+    BpunZoom = placed<QPushButton>(client, "BpunZoom", 116, 88, 0, 0);
     BpunZoom->setText("unZoom");
     BpunZoom->setEnabled(false);
     BpunZoom->hide();
 
-    Image = make<QLabel>(client, "Image", 112, 100, 529, 385);
+    Image = placed<QLabel>(client, "Image", 112, 100, 529, 385);
     Image->setCursor(Qt::CrossCursor);
     Image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 

@@ -40,6 +40,7 @@ void TFormVna::afterGoodSweep() {
 }
 
 void TFormVna::BpUneMesureClick() {
+    m_lastSweepGood = false;
     if (V.HardwareText.empty() || V.ComNumber == 0) return;
     m_link.OpenPort();
     pause(100);
@@ -55,6 +56,7 @@ void TFormVna::BpUneMesureClick() {
     else if (m_link.Sweep(V.Samples, V.TransmissionMode, V.FStartHz, V.FEndHz)) {
         m_link.ParkInstrument();
         afterGoodSweep();
+        m_lastSweepGood = true;
     }
     EditFrDebut->setEnabled(true);
     EditFrFin->setEnabled(true);

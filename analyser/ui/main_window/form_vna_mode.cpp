@@ -6,6 +6,8 @@
 #include <QPushButton>
 
 #include "analyser/core/sweep_inputs.h"
+#include "analyser/ui/analyser_windows.h"
+#include "analyser/ui/dialogs/form_calcule.h"
 #include "analyser/ui/main_window/form_vna.h"
 
 void TFormVna::ApplyMode() {
@@ -15,6 +17,8 @@ void TFormVna::ApplyMode() {
     else if (MLongueur->isChecked()) { mode = 2; checked = MLongueur; }
     else if (MTransmission->isChecked()) { mode = 3; checked = MTransmission; }
     if (!analyser::ApplyModeState(V, mode, checked->text().toStdString())) return;
+    if (isActiveWindow())
+        if (TFormCalcule* calculator = m_windows.find<TFormCalcule>()) calculator->close();
 
     const QString loss = analyser::LossCaption(V.TransmissionMode);
     TraceRL->setText(loss);

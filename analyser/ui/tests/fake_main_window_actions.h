@@ -26,6 +26,9 @@ public:
         calls.push_back("setMarkers");
         markers = {m1Index, m2Index};
     }
+    void setVelocityFactorText(const std::string& text) override {
+        calls.push_back("setVelocityFactorText " + text);
+    }
     void startLoop() override { calls.push_back("startLoop"); }
     void stopLoop() override { calls.push_back("stopLoop"); }
     void setMainEnabled(bool enabled) override { window.setEnabled(enabled); }

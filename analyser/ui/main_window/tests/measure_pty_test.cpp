@@ -23,29 +23,14 @@
 #include "emulators/dizuvoz/emulator.h"
 #include "platform/image/halftone_palette.h"
 #include "platform/serial/serial_port.h"
+#include "analyser/ui/tests/jumping_clock.h"
 #include "analyser/ui/tests/window_harness.h"
 
+using analyser::ui::test::JumpingClock;
 using analyser::ui::test::WindowHarness;
 using namespace std::chrono_literals;
 
 namespace {
-
-// The system clock, or, while jumping, one that advances a second at every look, so the
-// 51.84 s time-out passes after a few polls.
-class JumpingClock : public analyser::LinkClock {
-public:
-    bool jumping = true;
-    std::chrono::steady_clock::time_point now() override {
-        if (jumping) m_offset += 1s;
-        return std::chrono::steady_clock::now() + m_offset;
-    }
-    void pause(std::chrono::microseconds d) override {
-        if (!jumping) std::this_thread::sleep_for(d);
-    }
-
-private:
-    std::chrono::steady_clock::duration m_offset{};
-};
 
 bool sameCommand(const dizuvoz::Command& c, int64_t mode, int64_t start, int64_t count, int64_t step) {
     return c.mode == mode && c.start == start && c.count == count && c.step == step;

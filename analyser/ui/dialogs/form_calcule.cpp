@@ -1,0 +1,107 @@
+#include "analyser/ui/dialogs/form_calcule.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+
+#include "analyser/core/lc_calculator.h"
+#include "analyser/core/message_hook.h"
+#include "analyser/core/settings_file.h"
+#include "analyser/core/variables.h"
+#include "analyser/render/graph_readouts.h"
+#include "analyser/ui/main_window_actions.h"
+#include "analyser/ui/widgets/key_filters.h"
+#include "analyser/ui/widgets/placed_widget.h"
+#include "platform/text/number_format.h"
+
+using analyser::ui::KeyFilter;
+using analyser::ui::KeyFilterHook;
+using analyser::ui::placed;
+
+TFormCalcule::TFormCalcule(const analyser::ui::AnalyserContext& context)
+    : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint), V(context.V), m_main(context.Main) {
+    setObjectName("FormCalcule");
+    setWindowTitle(" Divo dizuVOZ");
+    setFixedSize(284, 105);
+    LabelFrM1 = placed<QLabel>(this, "LabelFrM1", 8, 4, 268, 16);
+    LabelFrM1->setTextFormat(Qt::PlainText);
+    Label2 = placed<QLabel>(this, "Label2", 8, 30, 20, 16);
+    Label2->setText("L :");
+    EditLCconnus = placed<QLineEdit>(this, "EditLCconnus", 30, 28, 56, 20);
+    EditLCconnus->setMaxLength(5);
+    EditLCconnus->setText("15");
+    ComboBoxLC = placed<QComboBox>(this, "ComboBoxLC", 90, 28, 52, 20);
+    ComboBoxLC->addItems({QString::fromUtf8("µH"), "pF"});
+    BpEgale = placed<QPushButton>(this, "BpEgale", 146, 28, 24, 20);
+    BpEgale->setText("=");
+    EditLcResult = placed<QLineEdit>(this, "EditLcResult", 174, 28, 102, 20);
+    new KeyFilterHook(EditLcResult, KeyFilter::CtrlChiffrePoint, &V.DecimalChar);
+    BpM1Swr = placed<QPushButton>(this, "BpM1Swr", 4, 60, 90, 36);
+    BpM1Swr->setText("M1 = Swr Mini");
+    BpM1dBMax = placed<QPushButton>(this, "BpM1dBMax", 97, 60, 90, 36);
+    BpM1dBMax->setText("M1 = dB Maxi");
+    BpM1dBmin = placed<QPushButton>(this, "BpM1dBmin", 190, 60, 90, 36);
+    BpM1dBmin->setText("M1 = dB Mini");
+
+    connect(BpEgale, &QPushButton::clicked, this, &TFormCalcule::BpEgaleClick);
+    connect(BpM1Swr, &QPushButton::clicked, this, &TFormCalcule::BpM1SwrClick);
+    connect(BpM1dBMax, &QPushButton::clicked, this, &TFormCalcule::BpM1dBMaxClick);
+    connect(BpM1dBmin, &QPushButton::clicked, this, &TFormCalcule::BpM1dBminClick);
+}
+
+void TFormCalcule::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!event->spontaneous()) FormShow();
+}
+
+// Beside the right edge of the main window, 150 pixels below its top.
+void TFormCalcule::FormShow() {
+    EditLcResult->clear();
+    refreshFrequencyLabel();
+    BpM1Swr->setEnabled(!V.TransmissionMode);
+    ComboBoxLC->setCurrentIndex(0);
+    if (const QWidget* owner = m_main.mainWindow()) {
+        const QRect main = owner->frameGeometry();
+        move(main.left() + main.width() - frameGeometry().width() - 15, main.top() + 150);
+    }
+}
+
+void TFormCalcule::setFrequencyLabel(const QString& text) { LabelFrM1->setText(text); }
+
+void TFormCalcule::refreshFrequencyLabel() {
+    setFrequencyLabel(QString::fromStdString(analyser::CalculatorLabelText(V)));
+}
+
+void TFormCalcule::BpEgaleClick() {
+    if (EditLCconnus->text().isEmpty()) EditLCconnus->setText("15");
+    refreshFrequencyLabel();
+    const double freqMHz = V.FreqHz[V.M1Index] / 1000000;
+    const std::string known = EditLCconnus->text().toStdString();
+    long double value = 0;
+    if (!platform::parseNumber(known, value, analyser::numberLocaleFor(V))) {
+        analyser::showMessage(analyser::MessageKind::Error, "'" + known + "' is not a valid floating point value");
+        return;
+    }
+    double result = 0;
+    if (!analyser::resonantPartner(static_cast<double>(value), freqMHz, result)) {
+        analyser::showMessage(analyser::MessageKind::Error,
+                              "Floating point division by zero: the known value and the frequency of M1 "
+                              "must not be 0");
+        return;
+    }
+    const bool knownIsInductance = ComboBoxLC->currentIndex() == 0;
+    const std::string unit = knownIsInductance ? " pF" : " µH";
+    EditLcResult->setText(
+        QString::fromStdString(platform::formatN(result, 18, 2, analyser::numberLocaleFor(V)) + unit));
+}
+
+void TFormCalcule::moveMarker1(int index) {
+    m_main.setMarkers(index, V.M2Index);   // redraws
+    refreshFrequencyLabel();
+}
+
+void TFormCalcule::BpM1SwrClick() { moveMarker1(analyser::lowestSwrPoint(V)); }
+void TFormCalcule::BpM1dBMaxClick() { moveMarker1(analyser::highestLossPoint(V)); }
+void TFormCalcule::BpM1dBminClick() { moveMarker1(analyser::lowestLossPoint(V)); }

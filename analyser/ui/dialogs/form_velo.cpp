@@ -1,0 +1,145 @@
+#include "analyser/ui/dialogs/form_velo.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "analyser/core/variables.h"
+#include "analyser/ui/widgets/key_filters.h"
+
+using analyser::ui::KeyFilter;
+using analyser::ui::KeyFilterHook;
+
+namespace {
+
+// The factor column's editor takes digits, the point (as the locale's separator) and
+// backspace only; the note column takes everything.
+class FactorDelegate : public QStyledItemDelegate {
+public:
+    FactorDelegate(const std::string& decimalChar, QObject* keyWatcher, QObject* parent)
+        : QStyledItemDelegate(parent), m_decimalChar(decimalChar), m_keyWatcher(keyWatcher) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        editor->installEventFilter(m_keyWatcher);   // first: every key counts as a change
+        if (auto* edit = qobject_cast<QLineEdit*>(editor); edit && index.column() == 0)
+            new KeyFilterHook(edit, KeyFilter::CtrlChiffrePoint, &m_decimalChar);
+        return editor;
+    }
+
+private:
+    const std::string& m_decimalChar;
+    QObject* m_keyWatcher;
+};
+
+QString text(const std::string& s) { return QString::fromStdString(s); }
+
+}  // namespace
+
+TFormVelo::TFormVelo(const analyser::ui::AnalyserContext& context)
+    : ModelessDialog(context.Main), V(context.V) {
+    setObjectName("FormVelo");
+    LabelTitre = new QLabel(this);
+    LabelTitre->setObjectName("LabelTitre");
+    LabelTitre->setTextFormat(Qt::PlainText);
+    Tableau = new QTableWidget(analyser::kVelocityRows, 2, this);
+    Tableau->setObjectName("Tableau");
+    Tableau->setColumnWidth(0, 64);
+    Tableau->setColumnWidth(1, 272);
+    Tableau->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Tableau->setSelectionMode(QAbstractItemView::SingleSelection);
+    Tableau->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+                             QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    Tableau->setMinimumSize(64 + 272 + 60, 260);
+    Tableau->setItemDelegate(new FactorDelegate(V.DecimalChar, this, Tableau));
+    Tableau->installEventFilter(this);
+    LabelChoix = new QLabel(this);
+    LabelChoix->setObjectName("LabelChoix");
+    LabelChoix->setTextFormat(Qt::PlainText);
+    LabelChoix->setWordWrap(true);
+    BpOK = new QPushButton(this);
+    BpOK->setObjectName("BpOK");
+    BpCancel = new QPushButton(this);
+    BpCancel->setObjectName("BpCancel");
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(BpOK);
+    buttons->addWidget(BpCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(LabelTitre);
+    layout->addWidget(Tableau);
+    layout->addWidget(LabelChoix);
+    layout->addLayout(buttons);
+
+    connect(Tableau, &QTableWidget::currentCellChanged, this,
+            [this](int row, int column, int, int) { if (row >= 0) TableauSelectCell(column, row + 1); });
+    connect(BpOK, &QPushButton::clicked, this, &TFormVelo::BpOKClick);
+    connect(BpCancel, &QPushButton::clicked, this, &TFormVelo::BpCancelClick);
+    FormCreate();
+}
+
+void TFormVelo::FormCreate() {
+    VeloNotesColumn = false;
+    VeloRow = 1;
+    const analyser::VelocityTable rows = analyser::loadVelocityTable(V);
+    for (int row = 1; row <= analyser::kVelocityRows; ++row) {
+        Tableau->setItem(row - 1, 0, new QTableWidgetItem(text(rows[row].factor)));
+        Tableau->setItem(row - 1, 1, new QTableWidgetItem(text(rows[row].note)));
+    }
+}
+
+void TFormVelo::showEvent(QShowEvent* event) {
+    ModelessDialog::showEvent(event);
+    FormShow();
+}
+
+void TFormVelo::FormShow() {
+    VeloModified = false;
+    Tableau->setHorizontalHeaderLabels({text(V.LangText[67]), text(V.LangText[68])});
+    LabelTitre->setText(text(V.LangText[66]));
+    LabelChoix->setText(text(V.LangText[69]));
+    BpOK->setText(text(V.LangText[0]));
+    BpCancel->setText(text(V.LangText[1]));
+}
+
+void TFormVelo::TableauSelectCell(int column, int row) {
+    VeloNotesColumn = column != 0;
+    VeloRow = row;
+}
+
+// Every key that reaches the table or one of its editors marks the table changed, also
+// keys that the factor column then refuses.
+bool TFormVelo::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (!key->text().isEmpty()) VeloModified = true;
+    }
+    return ModelessDialog::eventFilter(watched, event);
+}
+
+analyser::VelocityTable TFormVelo::table() const {
+    analyser::VelocityTable rows;
+    for (int row = 1; row <= analyser::kVelocityRows; ++row) {
+        const QTableWidgetItem* factor = Tableau->item(row - 1, 0);
+        const QTableWidgetItem* note = Tableau->item(row - 1, 1);
+        rows[row].factor = factor ? factor->text().toStdString() : std::string();
+        rows[row].note = note ? note->text().toStdString() : std::string();
+    }
+    return rows;
+}
+
+void TFormVelo::BpOKClick() {
+    const analyser::VelocityTable rows = table();
+    if (!rows[VeloRow].factor.empty()) m_main.setVelocityFactorText(rows[VeloRow].factor);
+    if (VeloModified && analyser::saveVelocityTable(V, rows)) VeloModified = false;
+    hide();
+}
+
+void TFormVelo::BpCancelClick() { hide(); }

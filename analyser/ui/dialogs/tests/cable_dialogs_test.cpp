@@ -1,0 +1,150 @@
+// The velocity table and the L/C calculator against a fake main window.
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "analyser/core/language.h"
+#include "analyser/core/velocity_table.h"
+#include "analyser/ui/dialogs/form_calcule.h"
+#include "analyser/ui/dialogs/form_velo.h"
+#include "analyser/ui/tests/fake_main_window_actions.h"
+#include "analyser/ui/tests/window_harness.h"
+
+using analyser::ui::AnalyserContext;
+using analyser::ui::test::FakeMainWindowActions;
+using analyser::ui::test::WindowHarness;
+
+namespace {
+
+class CableDialogsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        h.start();
+        V = h.vars;
+        V->DecimalChar = ".";
+        main.window.show();
+    }
+    // Types into a cell's editor; Return closes it.
+    static void typeInto(TFormVelo& velo, int row, int column, const char* keys) {
+        velo.Tableau->setCurrentCell(row, column);
+        velo.Tableau->editItem(velo.Tableau->item(row, column));
+        QLineEdit* editor = nullptr;   // earlier editors linger, hidden, until deleted
+        for (QLineEdit* e : velo.Tableau->findChildren<QLineEdit*>())
+            if (e->isVisible()) editor = e;
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClicks(editor, keys);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();   // the table commits an editor's text in a queued call
+    }
+    AnalyserContext context() {
+        const analyser::ui::AnalyserServices services = h.app->context();
+        return AnalyserContext{services, main};
+    }
+
+    WindowHarness h;
+    FakeMainWindowActions main;
+    analyser::Variables* V = nullptr;
+};
+
+TEST_F(CableDialogsTest, VelocityTableOkTakesTheChosenRowAndSavesOnlyAfterTyping) {
+    TFormVelo velo(context());
+    velo.show();
+    EXPECT_FALSE(main.window.isEnabled());
+    EXPECT_EQ(velo.Tableau->item(1, 0)->text(), "0.80");
+    EXPECT_EQ(velo.LabelTitre->text().toStdString(), V->LangText[66].str());
+
+    // Choosing a row and OK without typing: the factor goes to the cable panel, no file.
+    velo.Tableau->setCurrentCell(1, 1);
+    EXPECT_EQ(velo.VeloRow, 2);
+    EXPECT_TRUE(velo.VeloNotesColumn);
+    velo.BpOKClick();
+    EXPECT_TRUE(main.window.isEnabled());
+    EXPECT_EQ(main.calls.back(), "setVelocityFactorText 0.80");
+    EXPECT_TRUE(h.readFile(analyser::kVelocityFileName).isEmpty());
+
+    // Typing into the factor column: letters are refused, the point is kept; OK saves.
+    velo.show();
+    typeInto(velo, 15, 0, "0x.9");
+    EXPECT_EQ(velo.Tableau->item(15, 0)->text(), "0.9");
+    EXPECT_TRUE(velo.VeloModified);
+    velo.BpOKClick();
+    EXPECT_EQ(main.calls.back(), "setVelocityFactorText 0.9");
+    const analyser::VelocityTable saved = analyser::loadVelocityTable(*V);
+    EXPECT_EQ(saved[16].factor, "0.9");
+    EXPECT_EQ(saved[1].note, "RG 58, 122, 174, 213, 214, 217, 218, 219, 8");
+
+    // An empty row keeps the factor but a typed note is still saved.
+    velo.show();
+    typeInto(velo, 17, 1, "Mine");
+    const std::size_t callsBefore = main.calls.size();
+    velo.BpOKClick();
+    EXPECT_EQ(main.calls.size(), callsBefore);
+    EXPECT_EQ(analyser::loadVelocityTable(*V)[18].note, "Mine");
+}
+
+TEST_F(CableDialogsTest, CalculatorGivesThePartnerAtMarkerOne) {
+    V->FreqHz[5] = 14000000;
+    V->M1Index = 5;
+    TFormCalcule calculator(context());
+    calculator.show();
+    EXPECT_TRUE(main.window.isEnabled());
+    EXPECT_EQ(calculator.LabelFrM1->text(), "F : 14.000000 Mhz (M1)");
+    struct Case {
+        QString known;
+        int unit;
+        QString result;
+    };
+    const Case cases[] = {
+        {"1", 0, "129.23 pF"},
+        {"", 0, "8.62 pF"},                      // empty: 15 is taken
+        {"129.23", 1, QString::fromUtf8("1.00 µH")},
+    };
+    for (const Case& c : cases) {
+        calculator.EditLCconnus->setText(c.known);
+        calculator.ComboBoxLC->setCurrentIndex(c.unit);
+        QTest::mouseClick(calculator.BpEgale, Qt::LeftButton);
+        EXPECT_EQ(calculator.EditLcResult->text(), c.result) << c.known.toStdString();
+    }
+    EXPECT_TRUE(h.messages.empty() || h.messages.size() <= 2u);   // start-up notes only
+
+    // A zero value or a word is reported; the result keeps its text.
+    const std::size_t before = h.messages.size();
+    for (const char* bad : {"0", "abc"}) {
+        calculator.EditLCconnus->setText(bad);
+        QTest::mouseClick(calculator.BpEgale, Qt::LeftButton);
+        EXPECT_EQ(calculator.EditLcResult->text(), QString::fromUtf8("1.00 µH"));
+    }
+    ASSERT_EQ(h.messages.size(), before + 2);
+    EXPECT_EQ(h.messages.back().text, "'abc' is not a valid floating point value");
+}
+
+TEST_F(CableDialogsTest, CalculatorJumpsMoveMarkerOneAndSwrIsOffInTransmission) {
+    V->Samples = 4;
+    V->M2Index = 3;
+    const double swr[] = {1.0, 3, 1.2, 1.2, 2};
+    const double loss[] = {99, 5, 9, 1, 1};
+    for (int i = 0; i <= 4; ++i) {
+        V->SwrRatio[i] = swr[i];
+        V->LossDb[i] = loss[i];
+        V->FreqHz[i] = 1e6 * (i + 1);
+    }
+    TFormCalcule calculator(context());
+    calculator.show();
+    QTest::mouseClick(calculator.BpM1Swr, Qt::LeftButton);
+    EXPECT_EQ(main.markers, std::make_pair(2, 3));
+    QTest::mouseClick(calculator.BpM1dBMax, Qt::LeftButton);
+    EXPECT_EQ(main.markers, std::make_pair(2, 3));
+    QTest::mouseClick(calculator.BpM1dBmin, Qt::LeftButton);
+    EXPECT_EQ(main.markers, std::make_pair(3, 3));
+
+    calculator.hide();
+    V->TransmissionMode = true;
+    calculator.show();
+    EXPECT_FALSE(calculator.BpM1Swr->isEnabled());
+}
+
+}  // namespace
