@@ -7,7 +7,7 @@
 #include <QShowEvent>
 
 #include "analyser/core/lc_calculator.h"
-#include "analyser/core/message_hook.h"
+#include "platform/dialogs/message_hook.h"
 #include "analyser/core/settings_file.h"
 #include "analyser/core/variables.h"
 #include "analyser/render/graph_readouts.h"
@@ -81,12 +81,12 @@ void TFormCalcule::BpEgaleClick() {
     const std::string known = EditLCconnus->text().toStdString();
     long double value = 0;
     if (!platform::parseNumber(known, value, analyser::numberLocaleFor(V))) {
-        analyser::showMessage(analyser::MessageKind::Error, "'" + known + "' is not a valid floating point value");
+        platform::showMessage(platform::MessageKind::Error, "'" + known + "' is not a valid floating point value");
         return;
     }
     double result = 0;
     if (!analyser::resonantPartner(static_cast<double>(value), freqMHz, result)) {
-        analyser::showMessage(analyser::MessageKind::Error,
+        platform::showMessage(platform::MessageKind::Error,
                               "Floating point division by zero: the known value and the frequency of M1 "
                               "must not be 0");
         return;

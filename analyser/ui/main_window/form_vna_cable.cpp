@@ -7,7 +7,7 @@
 #include <QPushButton>
 
 #include "analyser/core/cable_length.h"
-#include "analyser/core/message_hook.h"
+#include "platform/dialogs/message_hook.h"
 #include "analyser/core/settings_file.h"
 #include "analyser/ui/analyser_windows.h"
 #include "analyser/ui/dialogs/form_calcule.h"
@@ -20,7 +20,7 @@ namespace {
 bool readNumber(const QString& text, const analyser::Variables& v, double& value) {
     long double parsed = 0;
     if (!platform::parseNumber(text.toStdString(), parsed, analyser::numberLocaleFor(v))) {
-        analyser::showMessage(analyser::MessageKind::Error,
+        platform::showMessage(platform::MessageKind::Error,
                               "'" + text.toStdString() + "' is not a valid floating point value");
         return false;
     }
