@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,14 +16,15 @@ namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
 
-std::string trim(const std::string& s) {
+// Views into the lines: every lookup scans the file, so the scan allocates nothing.
+std::string_view trim(std::string_view s) {
     std::size_t b = 0, e = s.size();
     while (b < e && isBlank(s[b])) ++b;
     while (e > b && isBlank(s[e - 1])) --e;
     return s.substr(b, e - b);
 }
 
-bool sameName(const std::string& a, const std::string& b) {
+bool sameName(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
         unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
@@ -32,29 +34,29 @@ bool sameName(const std::string& a, const std::string& b) {
 }
 
 // The line without a leading UTF-8 byte-order mark.
-std::string withoutBom(const std::string& line) {
-    return line.rfind("\xEF\xBB\xBF", 0) == 0 ? line.substr(3) : line;
+std::string_view withoutBom(std::string_view line) {
+    return line.substr(0, 3) == "\xEF\xBB\xBF" ? line.substr(3) : line;
 }
 
 // Section name of a "[name]" line, trimmed; false when the line opens no section.
-bool sectionOf(const std::string& rawLine, std::string& name) {
-    std::string line = trim(withoutBom(rawLine));
+bool sectionOf(std::string_view rawLine, std::string_view& name) {
+    std::string_view line = trim(withoutBom(rawLine));
     if (line.empty() || line[0] != '[') return false;
     std::size_t close = line.find(']');
-    if (close == std::string::npos) return false;
+    if (close == std::string_view::npos) return false;
     name = trim(line.substr(1, close - 1));
     return true;
 }
 
-bool isComment(const std::string& trimmed) { return !trimmed.empty() && (trimmed[0] == ';' || trimmed[0] == '#'); }
+bool isComment(std::string_view trimmed) { return !trimmed.empty() && (trimmed[0] == ';' || trimmed[0] == '#'); }
 
 // Key and value of a "key=value" line; false for comments and lines without "=".
-bool keyValueOf(const std::string& rawLine, std::string& key, std::string& value) {
-    std::string line = withoutBom(rawLine);
-    std::string t = trim(line);
+bool keyValueOf(std::string_view rawLine, std::string_view& key, std::string_view& value) {
+    std::string_view line = withoutBom(rawLine);
+    std::string_view t = trim(line);
     if (t.empty() || isComment(t)) return false;
     std::size_t eq = line.find('=');
-    if (eq == std::string::npos) return false;
+    if (eq == std::string_view::npos) return false;
     key = trim(line.substr(0, eq));
     if (key.empty()) return false;
     value = trim(line.substr(eq + 1));
@@ -62,7 +64,7 @@ bool keyValueOf(const std::string& rawLine, std::string& key, std::string& value
 }
 
 bool parseInteger(const std::string& text, long long& out) {
-    std::string t = trim(text);
+    std::string_view t = trim(text);
     std::size_t i = 0;
     bool negative = false;
     if (i < t.size() && (t[i] == '+' || t[i] == '-')) negative = t[i++] == '-';
@@ -190,9 +192,9 @@ void IniFile::insertLine(std::size_t at, std::string text) {
 
 IniFile::Found IniFile::locate(const std::string& section, const std::string& key) const {
     Found f;
-    const std::string wantSection = trim(section), wantKey = trim(key);
+    const std::string_view wantSection = trim(section), wantKey = trim(key);
     for (std::size_t i = 0; i < m_lines.size(); ++i) {
-        std::string name;
+        std::string_view name;
         if (!sectionOf(m_lines[i], name)) continue;
         if (f.sectionLine != npos) {
             f.sectionEnd = i;
@@ -204,7 +206,7 @@ IniFile::Found IniFile::locate(const std::string& section, const std::string& ke
     if (f.sectionEnd == npos) f.sectionEnd = m_lines.size();
     if (wantKey.empty()) return f;
     for (std::size_t i = f.sectionLine + 1; i < f.sectionEnd; ++i) {
-        std::string k, v;
+        std::string_view k, v;
         if (keyValueOf(m_lines[i], k, v) && sameName(k, wantKey)) {
             f.keyLine = i;
             break;
@@ -216,9 +218,9 @@ IniFile::Found IniFile::locate(const std::string& section, const std::string& ke
 bool IniFile::readRaw(const std::string& section, const std::string& key, std::string& value) const {
     Found f = locate(section, key);
     if (f.keyLine == npos) return false;
-    std::string k;
-    keyValueOf(m_lines[f.keyLine], k, value);
-    if (value.size() > kMaxValueLength) value.resize(kMaxValueLength);
+    std::string_view k, v;
+    keyValueOf(m_lines[f.keyLine], k, v);
+    value = std::string(v.substr(0, kMaxValueLength));
     return true;
 }
 
@@ -248,11 +250,11 @@ bool IniFile::hasKey(const std::string& section, const std::string& key) const {
 std::vector<std::string> IniFile::sectionNames() const {
     std::vector<std::string> names;
     for (const auto& line : m_lines) {
-        std::string name;
+        std::string_view name;
         if (!sectionOf(line, name)) continue;
         bool known = false;
         for (const auto& n : names) known = known || sameName(n, name);
-        if (!known) names.push_back(name);
+        if (!known) names.emplace_back(name);
     }
     return names;
 }
@@ -262,17 +264,17 @@ std::vector<std::string> IniFile::keyNames(const std::string& section) const {
     Found f = locate(section, {});
     if (f.sectionLine == npos) return names;
     for (std::size_t i = f.sectionLine + 1; i < f.sectionEnd; ++i) {
-        std::string k, v;
+        std::string_view k, v;
         if (!keyValueOf(m_lines[i], k, v)) continue;
         bool known = false;
         for (const auto& n : names) known = known || sameName(n, k);
-        if (!known) names.push_back(k);
+        if (!known) names.emplace_back(k);
     }
     return names;
 }
 
 bool IniFile::writeString(const std::string& section, const std::string& key, const std::string& value) {
-    const std::string sectionName = trim(section), keyName = trim(key);
+    const std::string sectionName(trim(section)), keyName(trim(key));
     if (!writableKey(keyName) || !writableSection(sectionName)) return false;
     const std::string newValue = oneLine(value);
     Found f = locate(sectionName, keyName);
