@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "analyser/ui/main_window_actions.h"
+#include "testing/qt_application.h"
 
 namespace analyser::ui::test {
 
@@ -33,6 +34,11 @@ public:
     void stopLoop() override { calls.push_back("stopLoop"); }
     void setMainEnabled(bool enabled) override { window.setEnabled(enabled); }
 
+private:
+    // Declared before the window: a widget needs the application first.
+    bool m_applicationReady = (testsupport::testApplication(), true);
+
+public:
     QWidget window;
     std::vector<std::string> calls;
     std::pair<int, int> markers{-1, -1};

@@ -1,8 +1,8 @@
 #pragma once
 // The application in a temporary working folder of its own, with every message captured.
+#include <QByteArray>
 #include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
+#include <QString>
 #include <QTest>
 #include <memory>
 #include <string>
@@ -12,25 +12,26 @@
 #include "analyser/ui/analyser_app.h"
 #include "analyser/ui/main_window/form_vna.h"
 #include "testing/message_capture.h"
+#include "testing/qt_application.h"
+#include "testing/temp_dir.h"
 
 namespace analyser::ui::test {
 
 class WindowHarness {
 public:
+    WindowHarness() { testsupport::testApplication(); }
     ~WindowHarness() { app.reset(); }
 
-    std::string dir() const { return workDir.path().toStdString(); }
-    QString file(const QString& name) const { return workDir.filePath(name); }
-    QString lockPath() const { return lockDir.filePath("Divo_dizuVOZ.lock"); }
+    std::string dir() const { return workDir.path(); }
+    QDir folder() const { return QDir(QString::fromStdString(workDir.path())); }
+    QString file(const QString& name) const { return QString::fromStdString(workDir.file(name.toStdString())); }
+    QString lockPath() const { return QString::fromStdString(lockDir.file("Divo_dizuVOZ.lock")); }
 
     void writeFile(const QString& name, const QByteArray& content) const {
-        QFile f(file(name));
-        f.open(QIODevice::WriteOnly);
-        f.write(content);
+        workDir.writeFile(name.toStdString(), content.toStdString());
     }
     QByteArray readFile(const QString& name) const {
-        QFile f(file(name));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        return QByteArray::fromStdString(workDir.readFile(name.toStdString()));
     }
 
     TFormVna& start(analyser::LinkClock* clock = nullptr) {
@@ -54,8 +55,8 @@ public:
     bool saw(const std::string& text) const { return capture.saw(text); }
     std::vector<std::string> texts() const { return capture.texts(); }
 
-    QTemporaryDir workDir;
-    QTemporaryDir lockDir;
+    testsupport::TempDir workDir;
+    testsupport::TempDir lockDir;
     std::unique_ptr<AnalyserApp> app;
     analyser::Variables* vars = nullptr;   // the application's, once started
     testsupport::MessageCapture capture;

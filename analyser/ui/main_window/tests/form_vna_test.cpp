@@ -136,7 +136,7 @@ TEST(FormVnaStartup, ColourAndBandFilesAreReadAndTheSwatchesShowTheScreenColours
 
 TEST(FormVnaStartup, LanguageFileCaptionsTheControls) {
     WindowHarness h;
-    QDir(h.workDir.path()).mkdir("Lng");
+    h.folder().mkdir("Lng");
     h.writeFile("Lng/Test.lng", "[Main]\r\n1 Sweep=One sweep\r\nFrequency=Freq\r\nx Sweep=Loop\r\n"
                                 "Antenna=Aerial\r\nRead=<b>Reading</b>\r\n");
     h.writeFile("Divo_dizuVOZ.ini", "[Configure]\r\nLanguage=Test.lng\r\n");
@@ -156,7 +156,7 @@ TEST(FormVnaStartup, LanguageFileCaptionsTheControls) {
 // cannot write instead of replacing what it could not read.
 TEST(FormVnaStartup, UnreadableSettingsFileIsReportedAtCloseAndKept) {
     WindowHarness h;
-    QDir(h.workDir.path()).mkdir("Divo_dizuVOZ.ini");
+    h.folder().mkdir("Divo_dizuVOZ.ini");
     TFormVna& f = h.start();
     EXPECT_EQ(h.vars->ComNumber, 0);
     f.close();
@@ -180,7 +180,7 @@ TEST(FormVnaStartup, SecondCopyEndsAfterItsMessageTouchingNoFile) {
     EXPECT_EQ(h.messages[0].kind, platform::MessageKind::Error);
     f.close();
     h.app.reset();
-    EXPECT_TRUE(QDir(h.workDir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+    EXPECT_TRUE(h.folder().entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
     EXPECT_TRUE(running.isLocked());
 }
 

@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -19,12 +18,13 @@
 #include <gtest/gtest.h>
 
 #include "analyser/render/graph_scale.h"
+#include "analyser/ui/tests/jumping_clock.h"
+#include "analyser/ui/tests/window_harness.h"
 #include "analyser/ui/widgets/led.h"
 #include "emulators/dizuvoz/emulator.h"
 #include "platform/image/halftone_palette.h"
 #include "platform/serial/serial_port.h"
-#include "analyser/ui/tests/jumping_clock.h"
-#include "analyser/ui/tests/window_harness.h"
+#include "testing/qt_application.h"
 
 using analyser::ui::test::JumpingClock;
 using analyser::ui::test::WindowHarness;
@@ -37,17 +37,6 @@ bool sameCommand(const dizuvoz::Command& c, int64_t mode, int64_t start, int64_t
 }
 
 bool isPark(const dizuvoz::Command& c) { return sameCommand(c, 0, 10, 1, 0); }
-
-template <class Pred>
-bool pollUntil(Pred pred, std::chrono::milliseconds limit = 10s) {
-    QElapsedTimer t;
-    t.start();
-    while (!pred()) {
-        if (t.elapsed() > limit.count()) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
 
 // COM7 is the emulator: listed through EXTRA_SERIAL_PORTS and mapped in the settings.
 class MeasureTest : public ::testing::Test {
@@ -151,7 +140,7 @@ TEST_F(MeasureTest, ContinuousSweepingStartsTicksAndStopsWithAPark) {
     EXPECT_EQ(f.windowTitle().toStdString(),
               " Divo dizuVOZ - Mode : Antenne ( COM7 :  Hardware ) = " + v.LangText[4].str() + "....");
 
-    ASSERT_TRUE(pollUntil([&] { return emulator->commands().size() >= 3; }));
+    ASSERT_TRUE(testsupport::waitWithEvents([&] { return emulator->commands().size() >= 3; }));
     for (const auto& c : emulator->commands()) EXPECT_FALSE(isPark(c)) << "parked while looping";
     EXPECT_TRUE(v.ComOpen);
 

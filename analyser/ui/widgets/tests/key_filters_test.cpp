@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "analyser/ui/widgets/key_filters.h"
+#include "testing/qt_application.h"
 
 using namespace analyser::ui;
 
 namespace {
 
 TEST(KeyFilters, KeepOnlyTheirCharacters) {
+    testsupport::testApplication();
     struct Case { char key; char dec; char chiffre; char point; char rl; };
     const Case cases[] = {
         {'5', '.', '5', '5', '5'},
@@ -29,6 +31,7 @@ TEST(KeyFilters, KeepOnlyTheirCharacters) {
 }
 
 TEST(KeyFilters, TypingIntoEditsGoesThroughTheFilter) {
+    testsupport::testApplication();
     std::string decimal = ",";
     QLineEdit freq, offset, samples;
     new KeyFilterHook(&freq, KeyFilter::CtrlChiffrePoint, &decimal);

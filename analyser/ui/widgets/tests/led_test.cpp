@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "analyser/ui/widgets/led.h"
+#include "testing/qt_application.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ QRgb rgb(int r, int g, int b) { return qRgb(r, g, b); }
 // Pixels of a 20 x 20 lamp: body colour in the middle, the highlight spot up and right
 // of the centre (rectangle (11, 6)-(14, 9)), and the corner outside the circle untouched.
 TEST(TLed, PaintsBodyAndHighlightForEachStatus) {
+    testsupport::testApplication();
     TLed led;
     led.SetOnColor(QColor(0, 255, 0));
     struct Case { bool on; QRgb body; QRgb spot; };
@@ -39,6 +41,7 @@ TEST(TLed, PaintsBodyAndHighlightForEachStatus) {
 // The sweep blocks the event loop: setting Status must paint at once, also when the
 // value does not change.
 TEST(TLed, SettingStatusRepaintsAtOnceEvenWhenUnchanged) {
+    testsupport::testApplication();
     struct Counter : QObject {
         int paints = 0;
         bool eventFilter(QObject*, QEvent* e) override {
@@ -59,6 +62,7 @@ TEST(TLed, SettingStatusRepaintsAtOnceEvenWhenUnchanged) {
 }
 
 TEST(TLed, FlashTogglesEveryTickAndFollowsTheInterval) {
+    testsupport::testApplication();
     TLed led;
     led.SetFlash(true);
     EXPECT_TRUE(led.FlashTimer()->isActive());
