@@ -5,9 +5,9 @@
 #include <system_error>
 #include <unistd.h>
 
+#include "analyser/core/settings_file.h"
 #include "platform/dialogs/message_hook.h"
 #include "platform/settings/ini_file.h"
-#include "analyser/core/settings_file.h"
 
 namespace analyser {
 
@@ -64,22 +64,23 @@ constexpr char16_t kCp1252High[32] = {
     0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
 
+// Bytes of the incomplete UTF-8 sequence that ends text; 0 when it ends on a whole character.
+std::size_t incompleteTailLength(const std::string& text) {
+    for (std::size_t back = 1; back <= 3 && back <= text.size(); ++back) {
+        const auto c = static_cast<unsigned char>(text[text.size() - back]);
+        if ((c & 0xC0) == 0x80) continue;   // a continuation byte: its lead is further back
+        const std::size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        return length > back ? back : 0;
+    }
+    return 0;
+}
+
 // A value the INI layer cut at its byte limit may end inside a UTF-8 sequence: that tail
 // is dropped rather than turning the whole value into Windows-1252.
 std::string toUtf8(const std::string& text) {
     const bool cutByReader = text.size() >= platform::IniFile::kMaxValueLength;
-    if (isValidUtf8(text, cutByReader)) {
-        if (!cutByReader) return text;
-        std::size_t end = text.size();
-        std::size_t lead = end;
-        while (lead > 0 && lead > end - 4 && (static_cast<unsigned char>(text[lead - 1]) & 0xC0) == 0x80) --lead;
-        if (lead > 0 && static_cast<unsigned char>(text[lead - 1]) >= 0xC0) {
-            const auto c = static_cast<unsigned char>(text[lead - 1]);
-            const std::size_t len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
-            if (end - (lead - 1) < len) end = lead - 1;
-        }
-        return text.substr(0, end);
-    }
+    if (isValidUtf8(text, cutByReader))
+        return cutByReader ? text.substr(0, text.size() - incompleteTailLength(text)) : text;
     std::string out;
     out.reserve(text.size() * 2);
     for (const char ch : text) {
@@ -90,7 +91,9 @@ std::string toUtf8(const std::string& text) {
 }
 
 bool isPlainFileName(const std::string& name) {
-    return !name.empty() && name != "." && name != ".." && name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
+    // Folder separators of either system, and NUL, which would end the path early.
+    const std::string forbidden("/\\\0", 3);
+    return !name.empty() && name != "." && name != ".." && name.find_first_of(forbidden) == std::string::npos;
 }
 
 bool isReadableFile(const std::string& path) {
