@@ -1,0 +1,111 @@
+// Draws the pictures of the analyser's windows and writes them as JPEG files into the
+// folder given on the command line. Run once by hand when a picture changes; the JPEG
+// files are kept in the repository and built into the program.
+#include <QFont>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+// A return-loss dip as the analyser draws it: flat, then a resonance.
+QPainterPath dipCurve(QRectF area) {
+    QPainterPath path;
+    for (int i = 0; i <= 100; ++i) {
+        const double x = i / 100.0;
+        const double dip = 1.0 / (1.0 + std::pow((x - 0.55) * 9, 2));
+        const QPointF p(area.left() + x * area.width(), area.top() + area.height() * (0.15 + 0.75 * dip));
+        if (i == 0) path.moveTo(p);
+        else path.lineTo(p);
+    }
+    return path;
+}
+
+void drawAbout(QPainter& p, QSize size) {
+    p.fillRect(QRect(QPoint(0, 0), size), QColor(16, 32, 80));
+    p.setPen(QPen(QColor(60, 90, 150), 1));
+    for (int x = 10; x < size.width(); x += 20) p.drawLine(x, 4, x, size.height() - 4);
+    p.setPen(QPen(QColor(255, 220, 0), 2));
+    p.drawPath(dipCurve(QRectF(4, 4, size.width() - 8, size.height() - 22)));
+    QFont font("DejaVu Sans", 11, QFont::Bold);
+    p.setFont(font);
+    p.setPen(Qt::white);
+    p.drawText(QRect(0, size.height() - 20, size.width(), 18), Qt::AlignCenter, "dizuVOZ");
+}
+
+// The DDS trim: the instrument's output goes to a frequency counter that must read the
+// test frequency.
+void drawDds(QPainter& p, QSize size) {
+    p.fillRect(QRect(QPoint(0, 0), size), QColor(236, 236, 228));
+    p.setRenderHint(QPainter::Antialiasing);
+    QFont font("DejaVu Sans", 9, QFont::Bold);
+    p.setFont(font);
+
+    const QRect vna(12, 60, 96, 70);
+    p.setPen(QPen(Qt::black, 2));
+    p.setBrush(QColor(40, 70, 140));
+    p.drawRoundedRect(vna, 6, 6);
+    p.setPen(Qt::white);
+    p.drawText(vna.adjusted(0, 6, 0, -30), Qt::AlignCenter, "dizuVOZ");
+    p.setBrush(QColor(200, 170, 60));
+    p.setPen(QPen(Qt::black, 1));
+    p.drawEllipse(QPoint(vna.right() - 14, vna.bottom() - 16), 7, 7);
+    p.setPen(Qt::white);
+    p.drawText(QRect(vna.left() + 6, vna.bottom() - 24, 50, 16), Qt::AlignLeft | Qt::AlignVCenter, "DUT");
+
+    const QRect counter(150, 50, 108, 90);
+    p.setPen(QPen(Qt::black, 2));
+    p.setBrush(QColor(70, 70, 70));
+    p.drawRoundedRect(counter, 6, 6);
+    const QRect display = counter.adjusted(8, 10, -8, -50);
+    p.setBrush(QColor(20, 40, 20));
+    p.drawRect(display);
+    p.setPen(QColor(80, 255, 80));
+    p.setFont(QFont("DejaVu Sans Mono", 9, QFont::Bold));
+    p.drawText(display, Qt::AlignCenter, "10.000000");
+    p.setPen(Qt::white);
+    p.setFont(font);
+    p.drawText(counter.adjusted(0, 40, 0, 0), Qt::AlignCenter, "MHz");
+
+    QPainterPath cable;
+    cable.moveTo(vna.right() - 14, vna.bottom() - 9);
+    cable.cubicTo(125, 190, 140, 180, counter.left() + 20, counter.bottom());
+    p.setPen(QPen(Qt::black, 3));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(cable);
+
+    p.setPen(Qt::black);
+    p.setFont(QFont("DejaVu Sans", 8));
+    p.drawText(QRect(0, 6, size.width(), 36), Qt::AlignCenter, "+ / - until the counter reads\nthe test frequency");
+}
+
+bool write(const QString& folder, const char* name, QSize size, const std::function<void(QPainter&, QSize)>& draw) {
+    QImage image(size, QImage::Format_RGB32);
+    QPainter painter(&image);
+    draw(painter, size);
+    painter.end();
+    const QString path = folder + "/" + name;
+    if (!image.save(path, "JPEG", 90)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QGuiApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: draw_pictures FOLDER\n");
+        return 2;
+    }
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    const bool ok = write(folder, "about.jpg", QSize(117, 66), drawAbout) &&
+                    write(folder, "dds.jpg", QSize(269, 202), drawDds);
+    return ok ? 0 : 1;
+}
