@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "analyser/ui/widgets/picture.h"
+#include "testing/qt_application.h"
 
 // Every picture a window shows is built into the program and decodes at its own size.
 TEST(WindowPicture, BuiltInPicturesDecodeAtTheirSizes) {
+    testsupport::testApplication();
     struct Case {
         const char* name;
         QSize size;
