@@ -346,7 +346,7 @@ TEST_F(MeasureTest, BusyPortIsReportedWithItsNameAndTheLoopDoesNotRun) {
     EXPECT_TRUE(h.messages.empty()) << ::testing::PrintToString(h.texts());
 }
 
-TEST_F(MeasureTest, SilentInstrumentTimesOutAndTheLoopEndsWithItsMessages) {
+TEST_F(MeasureTest, SilentInstrumentFailsASweepAndTheLoopButtonStaysUsable) {
     emulator->setFault(dizuvoz::Fault::Silent);
     JumpingClock clock;
     TFormVna& f = h.start(&clock);
@@ -381,10 +381,14 @@ TEST_F(MeasureTest, SilentInstrumentTimesOutAndTheLoopEndsWithItsMessages) {
     EXPECT_TRUE(f.EditEchantillons->isEnabled());
     EXPECT_EQ(f.windowTitle().toStdString(), " Divo dizuVOZ -Mode : Antenne ( COM7 :  Hardware )");
     for (const auto& c : emulator->commands()) EXPECT_FALSE(isPark(c)) << "parked after a failed start";
+}
 
-    // A loop whose tick fails: the sweep's message, then the loop's, and the port closed.
-    emulator->setFault(dizuvoz::Fault::None);
+// A loop whose tick fails: the sweep's message, then the loop's, and the port closed.
+TEST_F(MeasureTest, ALoopWhoseTickTimesOutEndsWithBothMessagesAndThePortClosed) {
+    JumpingClock clock;
     clock.jumping = false;
+    TFormVna& f = h.start(&clock);
+    auto& v = *h.vars;
     f.TimerBoucle->setInterval(60000);
     f.BpMesureBoucleClick();
     ASSERT_FALSE(v.Idle);
