@@ -37,6 +37,7 @@ public:
     TFormVna& start(analyser::LinkClock* clock = nullptr) {
         AnalyserEnvironment env;
         env.appDir = dir();
+        env.programDir = programDir;
         env.instanceLockPath = lockPath();
         env.clock = clock;
         app = std::make_unique<AnalyserApp>(env);
@@ -55,6 +56,7 @@ public:
     bool saw(const std::string& text) const { return capture.saw(text); }
     std::vector<std::string> texts() const { return capture.texts(); }
 
+    std::string programDir;   // folder whose Lng stands for the one installed beside the program
     testsupport::TempDir workDir;
     testsupport::TempDir lockDir;
     std::unique_ptr<AnalyserApp> app;

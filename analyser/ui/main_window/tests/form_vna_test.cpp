@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "analyser/ui/widgets/led.h"
 #include "analyser/ui/tests/window_harness.h"
@@ -132,6 +133,19 @@ TEST(FormVnaStartup, ColourAndBandFilesAreReadAndTheSwatchesShowTheScreenColours
     EXPECT_EQ(swatch(f.ShapeXs), QColor(0, 128, 128));   // default teal
     EXPECT_EQ(h.vars->Colors[analyser::ColorFrame][analyser::TargetPrinter], 255u);
     EXPECT_EQ(h.vars->BandTable[analyser::BandStart][7], "17.9");
+}
+
+// A first start in an empty folder: the language files beside the program give English.
+TEST(FormVnaStartup, EmptyWorkingFolderTakesTheShippedEnglish) {
+    WindowHarness h;
+    // The source folder analyser/ holds them in lng/, found without regard to case.
+    h.programDir = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path().string();
+    TFormVna& f = h.start();
+    EXPECT_FALSE(h.saw("Language File Not Found !"));
+    EXPECT_EQ(f.BpUneMesure->text(), "1 Sweep");
+    EXPECT_EQ(f.BpMesureBoucle->text(), "x Sweeps");
+    EXPECT_EQ(h.vars->LangText[1], "Cancel");
+    EXPECT_EQ(h.vars->ModeName, "Antenna");
 }
 
 TEST(FormVnaStartup, LanguageFileCaptionsTheControls) {
