@@ -108,7 +108,9 @@ bool writeCloseSettings(const Variables& v, const CloseSettings& s);
 // The keys writeCloseSettings writes, into ini (not saved).
 void writeCloseSettingsTo(platform::IniFile& ini, const Variables& v, const CloseSettings& s);
 
-// Single-key writes of the dialogs; same failure rule as writeCloseSettings.
+// Single-key writes of the dialogs; same failure rule as writeCloseSettings. The language
+// window calls writeLanguageSetting only with a file chosen (an empty name reads back as
+// "English.lng" anyway), and reloads the texts only when it returned true.
 bool writeLanguageSetting(const Variables& v);      // [Configure] "Language" = LanguageFile
 bool writeComPortSetting(const Variables& v);       // [Configure] "ComPort" = ComNumber
 bool writeDdsFactorSetting(const Variables& v);     // [Configure] "Coeficient DDS" = DdsFactor x 1e9
