@@ -1,4 +1,5 @@
 #include "analyser/core/sweep_inputs.h"
+#include "platform/dialogs/message_hook.h"
 
 #include "platform/text/number_format.h"
 #include "platform/text/rounding.h"
@@ -7,6 +8,14 @@
 #include <cstdint>
 
 namespace analyser {
+
+std::string notANumberMessage(const std::string& text) {
+    return "'" + text + "' is not a valid floating point value";
+}
+
+void reportNotANumber(const std::string& text) {
+    platform::showMessage(platform::MessageKind::Error, notANumberMessage(text));
+}
 
 namespace {
 
@@ -20,7 +29,7 @@ bool toNumber(const std::string& text, const platform::NumberLocale& loc, long d
               SweepInputsResult& result) {
     if (platform::parseNumber(text, value, loc)) return true;
     result.ok = false;
-    result.error = "'" + text + "' is not a valid floating point value";
+    result.error = notANumberMessage(text);
     return false;
 }
 

@@ -35,6 +35,10 @@ struct SweepInputsResult {
 // Numbers take "." or DecimalChar as the decimal separator.
 SweepInputsResult ValidateSweepInputs(Variables& v, const SweepInputTexts& edits);
 
+// The run-time library's message for a text that is not a number, and its error box.
+std::string notANumberMessage(const std::string& text);
+void reportNotANumber(const std::string& text);
+
 // Captions of the main window that the modes and the sweeps share.
 std::string MainWindowCaption(const Variables& v);   // " Divo dizuVOZ - Mode : " + ModeCaption + " " + HardwareText
 const char* LossCaption(bool transmission);          // "T.L." or "R.L."

@@ -3,6 +3,7 @@
 // fake, so a dialog never needs the whole main window.
 #include <string>
 
+class QString;
 class QWidget;
 
 namespace analyser::ui {
@@ -25,6 +26,10 @@ public:
     virtual void setMarkers(int m1Index, int m2Index) = 0;
     // Puts a velocity factor text into the cable panel, which recomputes the length.
     virtual void setVelocityFactorText(const std::string& text) = 0;
+    // A frequency typed in MHz for marker 1 or 2: the marker goes to the nearest point
+    // and the window redraws. False when refused: not a number (reported) or outside the
+    // sweep range (silently).
+    virtual bool enterMarkerFrequency(int marker, const QString& text) = 0;
     // Continuous sweeping: start it when idle, stop it (park and close) when running.
     virtual void startLoop() = 0;
     virtual void stopLoop() = 0;

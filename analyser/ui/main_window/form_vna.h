@@ -66,6 +66,7 @@ public:
     void startLoop() override;
     void stopLoop() override;
     void setMainEnabled(bool enabled) override { setEnabled(enabled); }
+    bool enterMarkerFrequency(int marker, const QString& text) override;
 
     // Handlers (names of the window description).
     void FormVNACreate();
@@ -156,6 +157,30 @@ public:
     // OK of the value entry in its known-length mode: the velocity factor from a length
     // in metres (text as typed); false when the text is not a number.
     bool ApplyKnownCableLength(const QString& lengthText);
+    // Markers, zoom and switches (form_vna_markers.cpp). Mouse positions are pixels of
+    // the graph picture.
+    void ImageMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    void ImageMouseMove(int x, int y);
+    void BpM1PClick();
+    void BpM1MClick();
+    void BpM2PClick();
+    void BpM2MClick();
+    void EditFrM1DblClick();
+    void EditFrM2DblClick();
+    void EditFrM1Change();
+    void EditFrM2Change();
+    void PlaceBandMarkers();
+    void BpZoomClick();
+    void BpunZoomClick();
+    void TraceCourbesMouseUp();
+    void Echelle30MouseUp();
+    void Echelle60MouseUp();
+    void TraceM1MouseUp();
+    void TraceM2MouseUp();
+    void TraceMiniMouseUp();
+    void GrosSWRMouseUp();
+    void GrosM1MouseUp();
+    void GrosM2MouseUp();
 
     // Controls of this Part.
     QPushButton* BpMesureBoucle = nullptr;
@@ -254,6 +279,15 @@ private:
     bool spaceSweeps() const;   // Space would press BpUneMesure now
     bool menuShortcutOverEdit(QObject* watched, QKeyEvent* key) const;
     std::string loopStoppedCaption() const;
+    void connectMarkerControls();
+    void updateZoomEnabled();
+    bool antennaMode() const;
+    void stepMarker(QCheckBox* box, uint16_t& index, int delta);
+    void openMarkerEntry(int marker);
+    bool enterMarkerText(int marker, const std::string& text, bool ignoreThousands);
+    void enterMarkerUnseen(int marker, const std::string& text, bool ignoreThousands);
+    void markerBoxChanged(int marker);
+    void markerSwitched(QCheckBox* box, uint16_t& index, QCheckBox* bigReadout, long double defaultIndex);
 
     analyser::Variables& V;
     analyser::InstrumentLink& m_link;
@@ -270,6 +304,7 @@ private:
     bool m_closing = false;
     bool m_loopRunningLook = false;
     bool m_lastSweepGood = false;        // the last single sweep came back whole
+    int m_markerEntry = 0;               // marker whose typed frequency is being placed
     const QEvent* m_keySeen = nullptr;   // key press being propagated (see eventFilter)
     QPointer<QWidget> m_keyReceiver;      // its last receiver
 };

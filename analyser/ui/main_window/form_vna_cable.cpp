@@ -7,10 +7,11 @@
 #include <QPushButton>
 
 #include "analyser/core/cable_length.h"
-#include "platform/dialogs/message_hook.h"
 #include "analyser/core/settings_file.h"
 #include "analyser/ui/analyser_windows.h"
+#include "analyser/core/sweep_inputs.h"
 #include "analyser/ui/dialogs/form_calcule.h"
+#include "analyser/ui/dialogs/form_saisie.h"
 #include "analyser/ui/dialogs/form_velo.h"
 #include "analyser/ui/main_window/form_vna.h"
 #include "platform/text/number_format.h"
@@ -20,8 +21,7 @@ namespace {
 bool readNumber(const QString& text, const analyser::Variables& v, double& value) {
     long double parsed = 0;
     if (!platform::parseNumber(text.toStdString(), parsed, analyser::numberLocaleFor(v))) {
-        platform::showMessage(platform::MessageKind::Error,
-                              "'" + text.toStdString() + "' is not a valid floating point value");
+        analyser::reportNotANumber(text.toStdString());
         return false;
     }
     value = static_cast<double>(parsed);
@@ -109,8 +109,12 @@ bool TFormVna::ApplyKnownCableLength(const QString& lengthText) {
     return true;
 }
 
-// Asks for the length through the value entry dialog, which comes with the markers.
-void TFormVna::BpCoefLongClick() {}
+// Asks for the length through the entry dialog, whose OK computes the factor.
+void TFormVna::BpCoefLongClick() {
+    TFormSaisie& entry = m_windows.get<TFormSaisie>();
+    entry.setCableLengthAction([this](const QString& text) { return ApplyKnownCableLength(text); });
+    entry.Open(4, QString());
+}
 
 void TFormVna::BpListeVeloClick() { m_windows.get<TFormVelo>().show(); }
 

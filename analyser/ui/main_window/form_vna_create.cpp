@@ -69,13 +69,7 @@ TFormVna::TFormVna(const analyser::ui::AnalyserServices& services)
     connect(BpCoefLong, &QPushButton::clicked, this, &TFormVna::BpCoefLongClick);
     connect(BpListeVelo, &QPushButton::clicked, this, &TFormVna::BpListeVeloClick);
     connect(BpCalcule, &QToolButton::clicked, this, &TFormVna::BpCalculeClick);
-    for (QCheckBox* box : {TraceSWR, TraceZ, TraceRL, TracePhase, TraceRs, TraceXS})
-        connect(box, &QCheckBox::clicked, this, &TFormVna::DrawGraph);
-    for (QRadioButton* b : {Echelle30, Echelle60})
-        connect(b, &QRadioButton::clicked, this, [this] {
-            V.RLScale = Echelle60->isChecked() ? 60 : 30;
-            DrawGraph();
-        });
+    connectMarkerControls();
     for (QRadioButton* b : {RbEpais, RBfin}) connect(b, &QRadioButton::clicked, this, &TFormVna::DrawGraph);
 
     // Every key press in the window reaches FormShortCut first, whichever control has focus.

@@ -19,11 +19,6 @@ platform::NumberLocale localeOf(const analyser::Variables& v) {
     return loc;
 }
 
-// The run-time library's conversion message, shown where a text is not a number.
-void reportNotANumber(const QString& text) {
-    showMessage(MessageKind::Error, "'" + text.toStdString() + "' is not a valid floating point value");
-}
-
 }  // namespace
 
 void TFormVna::EditCalageRlChange() {
@@ -31,7 +26,7 @@ void TFormVna::EditCalageRlChange() {
     if (text.isEmpty() || text == "-") return;
     long double value = 0;
     if (!platform::parseNumber(text.toStdString(), value, localeOf(V))) {
-        reportNotANumber(text);
+        analyser::reportNotANumber(text.toStdString());
         return;
     }
     V.RLOffset = static_cast<double>(value);

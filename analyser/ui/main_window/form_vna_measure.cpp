@@ -37,6 +37,7 @@ void TFormVna::pause(int ms) { m_clock.pause(std::chrono::milliseconds(ms)); }
 void TFormVna::afterGoodSweep() {
     analyser::ComputeMeasures(V);
     DrawGraph();
+    if (!V.MarkersPlaced) PlaceBandMarkers();
 }
 
 void TFormVna::BpUneMesureClick() {

@@ -1,6 +1,7 @@
 #pragma once
 // A stand-in for the main window in dialog tests: a plain top-level window that takes
 // the enabling, and a record of everything else a dialog asked for.
+#include <QString>
 #include <QWidget>
 #include <string>
 #include <utility>
@@ -30,6 +31,10 @@ public:
     void setVelocityFactorText(const std::string& text) override {
         calls.push_back("setVelocityFactorText " + text);
     }
+    bool enterMarkerFrequency(int marker, const QString& text) override {
+        calls.push_back("enterMarkerFrequency " + std::to_string(marker) + " " + text.toStdString());
+        return acceptMarkerFrequency;
+    }
     void startLoop() override { calls.push_back("startLoop"); }
     void stopLoop() override { calls.push_back("stopLoop"); }
     void setMainEnabled(bool enabled) override { window.setEnabled(enabled); }
@@ -42,6 +47,7 @@ public:
     QWidget window;
     std::vector<std::string> calls;
     std::pair<int, int> markers{-1, -1};
+    bool acceptMarkerFrequency = true;
 };
 
 }  // namespace analyser::ui::test
