@@ -2,6 +2,8 @@
 // What the analyser's windows are built from. The application owns every piece; a
 // window keeps the references it needs and reaches nothing else.
 #include <QString>
+#include <QUrl>
+#include <functional>
 #include <string>
 
 namespace platform {
@@ -26,6 +28,7 @@ struct AnalyserEnvironment {
     std::string programDir;                  // folder of the program (its shipped Lng); empty: none
     QString instanceLockPath;                // lock of the running copy; empty: per-user runtime folder
     analyser::LinkClock* clock = nullptr;    // elapsed time and pauses; null: the system clock
+    std::function<void(const QUrl&)> openUrl;   // web links; empty: the desktop's browser
 };
 
 // The pieces every window may use, the main window included.

@@ -30,6 +30,8 @@ public:
     // and the window redraws. False when refused: not a number (reported) or outside the
     // sweep range (silently).
     virtual bool enterMarkerFrequency(int marker, const QString& text) = 0;
+    // Clicks the Antenna mode item (the mode switch runs as from the menu).
+    virtual void returnToAntennaMode() = 0;
     // Continuous sweeping: start it when idle, stop it (park and close) when running.
     virtual void startLoop() = 0;
     virtual void stopLoop() = 0;

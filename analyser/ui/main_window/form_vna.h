@@ -63,6 +63,7 @@ public:
     void rebuildBandMenu() override;
     void setMarkers(int m1Index, int m2Index) override;
     void setVelocityFactorText(const std::string& text) override;
+    void returnToAntennaMode() override;
     void startLoop() override;
     void stopLoop() override;
     void setMainEnabled(bool enabled) override { setEnabled(enabled); }

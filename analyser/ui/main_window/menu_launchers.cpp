@@ -8,7 +8,6 @@ void TFormVna::MSauverCSVClick() {}
 void TFormVna::MSauverBmpClick() {}
 void TFormVna::MSauverPNGClick() {}
 void TFormVna::MImprimerClick() {}
-void TFormVna::MGenerateurClick() {}
 
 void TFormVna::N160a10mClick() {}
 void TFormVna::N1a180mhzClick() {}
@@ -40,13 +39,8 @@ void TFormVna::Multiplicateurx16Click() {}
 void TFormVna::VNA11Click() {}
 
 void TFormVna::MPortSerieClick() {}
-void TFormVna::MCalibrerDDSClick() {}
 void TFormVna::MEtalonnageT1Click() {}
 void TFormVna::MEtalonnageR1Click() {}
 void TFormVna::MBandespredefinisSClick() {}
 void TFormVna::ChangeCouleursClick() {}
 void TFormVna::MLanguageClick() {}
-
-// The About item stops continuous sweeping as opening a menu does; the About window
-// is shown after that.
-void TFormVna::MAproposClick() { MFichierClick(); }

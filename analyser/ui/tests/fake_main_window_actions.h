@@ -35,6 +35,7 @@ public:
         calls.push_back("enterMarkerFrequency " + std::to_string(marker) + " " + text.toStdString());
         return acceptMarkerFrequency;
     }
+    void returnToAntennaMode() override { calls.push_back("returnToAntennaMode"); }
     void startLoop() override { calls.push_back("startLoop"); }
     void stopLoop() override { calls.push_back("stopLoop"); }
     void setMainEnabled(bool enabled) override { window.setEnabled(enabled); }

@@ -40,6 +40,7 @@ public:
         env.programDir = programDir;
         env.instanceLockPath = lockPath();
         env.clock = clock;
+        env.openUrl = [this](const QUrl& url) { openedUrls.push_back(url.toString().toStdString()); };
         app = std::make_unique<AnalyserApp>(env);
         vars = &app->vars();
         return app->main();
@@ -56,6 +57,7 @@ public:
     bool saw(const std::string& text) const { return capture.saw(text); }
     std::vector<std::string> texts() const { return capture.texts(); }
 
+    std::vector<std::string> openedUrls;   // web links the program asked the desktop to open
     std::string programDir;   // folder whose Lng stands for the one installed beside the program
     testsupport::TempDir workDir;
     testsupport::TempDir lockDir;

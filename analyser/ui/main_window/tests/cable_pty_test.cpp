@@ -12,9 +12,11 @@
 #include "analyser/core/settings_file.h"
 #include "platform/text/number_format.h"
 #include "emulators/dizuvoz/emulator.h"
+#include "analyser/ui/tests/emulated_instrument.h"
 #include "analyser/ui/tests/jumping_clock.h"
 #include "analyser/ui/tests/window_harness.h"
 
+using analyser::ui::test::EmulatedInstrument;
 using analyser::ui::test::JumpingClock;
 using analyser::ui::test::WindowHarness;
 
@@ -22,24 +24,19 @@ namespace {
 
 class CableMeasureTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dizuvoz::EmulatorOptions options;
-        options.model.load = dizuvoz::Load::Cable;
-        options.model.cableMetres = 10.0;
-        options.model.cableVelocity = 0.66;
-        emulator = std::make_unique<dizuvoz::Emulator>(options);
-        const std::string link = h.file("ttyDIZU").toStdString();
-        emulator->linkTo(link);
-        setenv("EXTRA_SERIAL_PORTS", link.c_str(), 1);
-        h.writeFile("Divo_dizuVOZ.ini",
-                    QByteArray("[Configure]\r\nComPort=7\r\n[Serial Devices]\r\nCOM7=") + link.c_str() + "\r\n");
+    static dizuvoz::LoadModel cable() {
+        dizuvoz::LoadModel model;
+        model.load = dizuvoz::Load::Cable;
+        model.cableMetres = 10.0;
+        model.cableVelocity = 0.66;
+        return model;
     }
-    void TearDown() override { unsetenv("EXTRA_SERIAL_PORTS"); }
 
     static QColor lengthColour(TFormVna& f) { return f.EditLong->palette().color(QPalette::Base); }
 
     WindowHarness h;
-    std::unique_ptr<dizuvoz::Emulator> emulator;
+    EmulatedInstrument instrument{h, cable()};
+    dizuvoz::Emulator* emulator = instrument.emulator.get();
 };
 
 TEST_F(CableMeasureTest, TwoSweepsFindTheLengthOfTheCable) {

@@ -1,0 +1,35 @@
+#pragma once
+// The emulated dizuVOZ as the analyser's COM7: listed through EXTRA_SERIAL_PORTS by a
+// link in the harness's own folder, and named in its settings file.
+#include <QByteArray>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "analyser/ui/tests/window_harness.h"
+#include "emulators/dizuvoz/emulator.h"
+
+namespace analyser::ui::test {
+
+class EmulatedInstrument {
+public:
+    EmulatedInstrument(WindowHarness& h, dizuvoz::LoadModel model = {}) {
+        dizuvoz::EmulatorOptions options;
+        options.model = model;
+        emulator = std::make_unique<dizuvoz::Emulator>(options);
+        const std::string link = h.file("ttyDIZU").toStdString();
+        emulator->linkTo(link);
+        setenv("EXTRA_SERIAL_PORTS", link.c_str(), 1);
+        h.writeFile("Divo_dizuVOZ.ini",
+                    QByteArray("[Configure]\r\nComPort=7\r\n[Serial Devices]\r\nCOM7=") + link.c_str() + "\r\n");
+    }
+    ~EmulatedInstrument() { unsetenv("EXTRA_SERIAL_PORTS"); }
+
+    static bool isPark(const dizuvoz::Command& c) {
+        return c.mode == 0 && c.start == 10 && c.count == 1 && c.step == 0;
+    }
+
+    std::unique_ptr<dizuvoz::Emulator> emulator;
+};
+
+}  // namespace analyser::ui::test
