@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "analyser/core/cable_length.h"
+#include "analyser/ui/analyser_windows.h"
+#include "analyser/ui/dialogs/form_saisie.h"
 #include "analyser/core/settings_file.h"
 #include "platform/text/number_format.h"
 #include "emulators/dizuvoz/emulator.h"
@@ -70,8 +72,16 @@ TEST_F(CableMeasureTest, TwoSweepsFindTheLengthOfTheCable) {
     f.EditVelo->setText("0.8");
     EXPECT_NEAR(f.EditLong->text().toDouble(), (length + 0.045) / 0.66 * 0.8 - 0.045, 0.011);
     // A length typed as known gives the factor back.
-    ASSERT_TRUE(f.ApplyKnownCableLength("10"));
+    QTest::mouseClick(f.BpCoefLong, Qt::LeftButton);
+    auto& entry = h.app->windows().get<TFormSaisie>();
+    ASSERT_TRUE(entry.isVisible());
+    EXPECT_FALSE(f.isEnabled());
+    entry.EditSaisieFr->setText("10");
+    QTest::mouseClick(entry.BpOK, Qt::LeftButton);
+    EXPECT_FALSE(entry.isVisible());
+    EXPECT_TRUE(f.isEnabled());
     EXPECT_NEAR(f.EditVelo->text().toDouble(), 0.66, 0.011);
+    EXPECT_EQ(h.vars->InputMode, 0);
 }
 
 TEST_F(CableMeasureTest, ASweepThatFailsEndsTheMeasurementRedNotOnOldPhases) {
