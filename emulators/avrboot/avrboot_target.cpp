@@ -75,6 +75,7 @@ std::string Target::feed(std::uint8_t b) {
         }
         return {};
     case State::LockBits:
+        if (m_frame.empty() && b == '-') return hostAborted();
         m_frame.push_back(b);
         if (m_frame.size() < 2) return {};
         if (static_cast<std::uint8_t>(~m_frame[0]) != m_frame[1]) error("lock bits without their complement");
@@ -84,7 +85,8 @@ std::string Target::feed(std::uint8_t b) {
     case State::Eeprom:
         // Extra '<' answers to a repeated announcement, and the filler of an abort, can
         // never start a frame: no page or EEPROM address has 3C or 2D as its high byte.
-        if (m_frame.empty() && (b == '<' || b == '-')) return {};
+        if (m_frame.empty() && b == '<') return {};
+        if (m_frame.empty() && b == '-') return hostAborted();
         m_frame.push_back(b);
         if (m_frame.size() == 2 && m_frame[0] == 0xFF && m_frame[1] == 0xFF) return endOfPhase();
         if (m_frame.size() == (m_state == State::Flash ? m_config.pageBytes + 3 : 4)) return frameDone();
@@ -106,6 +108,15 @@ std::string Target::endOfPhase() {
     }
     if (m_state == State::Flash) return afterFlashAndLockBits();
     m_state = State::Done;
+    return {};
+}
+
+// The host ended the phase with the abort filler instead of going on (it refused the image).
+std::string Target::hostAborted() {
+    m_aborted = true;
+    m_state = State::Draining;
+    m_frame.clear();
+    m_filler = 1;
     return {};
 }
 

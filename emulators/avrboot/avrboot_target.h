@@ -8,7 +8,8 @@
 // Frames it accepts: page# hi, page# lo, page bytes, sum of the page bytes; EEPROM
 // address hi, lo, data, sum of those three; FF FF ends a phase; lock byte and its
 // complement. After the end marker of an aborted phase (one in which it asked again four
-// times) it takes the 300 '-' of the abort filler and ends the session.
+// times, or one the host aborted by sending the filler in place of a frame) it takes the
+// 300 '-' of the abort filler and ends the session.
 //
 // Pure state machine: start() and feed() return the bytes to send; no I/O, no clock.
 #include <cstdint>
@@ -61,6 +62,7 @@ private:
     std::string ask(char request);
     std::string endOfPhase();
     std::string afterFlashAndLockBits();  // the EEPROM phase, or the end of the session
+    std::string hostAborted();
     void error(const std::string& text) { m_errors.push_back(text); }
 
     TargetConfig m_config;

@@ -1,7 +1,7 @@
 // The bootloader exchange fed any bytes from the target. Every answer is made of the
 // frames the exchange promises, in order: '<', a page, an EEPROM byte or an end marker,
-// lock bits, an abort; each frame carries the image's own bytes and a right sum, and
-// log and status say only the exchange's own texts.
+// lock bits, an abort; each frame is one write and carries the image's own bytes and a
+// right sum, and log and status say only the exchange's own texts.
 // Input: one byte of host switches, two bytes giving the images' extent, then the target's bytes.
 #include "uploader/core/bootloader_exchange.h"
 
@@ -18,14 +18,20 @@ namespace {
 
 struct Host : ExchangeHost {
     std::vector<std::uint8_t> sent;
+    std::set<std::size_t> writeEnds;  // offsets in sent where a write ended
     bool bootReset = false, eepromProg = false, flashLoads = false, eepromLoads = false;
     LockBitBoxes boxes;
     std::uint32_t ticks = 0;
 
-    void sendByte(std::uint8_t b) override { sent.push_back(b); }
+    void sendBytes(const std::string& bytes) override {
+        if (bytes.empty()) std::abort();
+        sent.insert(sent.end(), bytes.begin(), bytes.end());
+        writeEnds.insert(sent.size());
+    }
     void addMessage(const std::string& text) override {
-        static const char* const prefixes[] = {"Sending Page #", "Sending Byte #", "Sending LockBits", "Flash Fail",
-                                               "Flash Prog Done in : ", "EEprom Prog Done in : "};
+        static const char* const prefixes[] = {"Sending Page #",        "Sending Byte #",         "Sending LockBits",
+                                               "Flash Fail",            "Flash Prog Done in : ", "EEprom Prog Done in : ",
+                                               "Flash image too large: "};
         for (const char* p : prefixes)
             if (text.rfind(p, 0) == 0) return;
         std::abort();
@@ -37,7 +43,7 @@ struct Host : ExchangeHost {
             "Programming eeprom.... please wait", "No EEprom File... Open file first!",
             "Succesful finished, Waiting for next target",
             "Successful finished with retrys, Waiting for next target", "Errors occured aborted..."};
-        if (!known.count(text)) std::abort();
+        if (!known.count(text) && text.rfind("Flash image too large: ", 0) != 0) std::abort();
     }
     void setProgressMaximum(std::uint32_t) override {}
     void setProgressPosition(std::uint32_t) override {}
@@ -55,12 +61,15 @@ struct Host : ExchangeHost {
 // Reads one answer's frames from the front; aborts on anything the exchange does not send.
 class AnswerChecker {
 public:
-    AnswerChecker(const std::vector<std::uint8_t>& bytes, const BootloaderExchange& x, const FlashImageData& flash,
-                  const EepromImageData& eeprom)
-        : m_bytes(bytes), m_x(x), m_flash(flash), m_eeprom(eeprom) {}
+    AnswerChecker(const std::vector<std::uint8_t>& bytes, const std::set<std::size_t>& writeEnds,
+                  const BootloaderExchange& x, const FlashImageData& flash, const EepromImageData& eeprom)
+        : m_bytes(bytes), m_writeEnds(writeEnds), m_x(x), m_flash(flash), m_eeprom(eeprom) {}
 
     void check(std::uint8_t received, std::uint8_t lock, bool bootReset) {
-        if (received == '>' && bootReset && take() != '<') std::abort();
+        if (received == '>' && bootReset) {
+            if (take() != '<') std::abort();
+            frameEnd();
+        }
         if (atEnd()) return;
         if (peek(0) == 0xFF) {
             endMarker();
@@ -72,6 +81,7 @@ public:
         }
         if (received == '%') {
             if (take() != lock || take() != static_cast<std::uint8_t>(~lock)) std::abort();
+            frameEnd();
         }
         if (!atEnd() && peek(0) == 0xFF) {
             endMarker();
@@ -91,13 +101,19 @@ private:
         ++m_pos;
         return b;
     }
+    // A frame ends exactly where a write ended: no frame is split over writes or shares one.
+    void frameEnd() const {
+        if (!m_writeEnds.count(m_pos)) std::abort();
+    }
     void endMarker() {
         if (take() != 0xFF || take() != 0xFF) std::abort();
+        frameEnd();
     }
     bool abortFiller() {
         if (atEnd() || peek(0) != AbortFillerByte) return false;
         for (int i = 0; i < AbortFillerBytes; ++i)
             if (take() != AbortFillerByte) std::abort();
+        frameEnd();
         if (m_x.PhaseDone != 1) std::abort();
         return true;
     }
@@ -113,6 +129,7 @@ private:
             sum = static_cast<std::uint8_t>(sum + want);
         }
         if (take() != sum) std::abort();
+        frameEnd();
     }
     void eepromByte() {
         const std::uint8_t high = take(), low = take(), value = take();
@@ -120,9 +137,11 @@ private:
         if (address >= EepromImageBytes || !m_eeprom.EepromPresent[address] || m_eeprom.EepromImage[address] != value)
             std::abort();
         if (take() != static_cast<std::uint8_t>(high + low + value)) std::abort();
+        frameEnd();
     }
 
     const std::vector<std::uint8_t>& m_bytes;
+    const std::set<std::size_t>& m_writeEnds;
     const BootloaderExchange& m_x;
     const FlashImageData& m_flash;
     const EepromImageData& m_eeprom;
@@ -163,8 +182,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     BootloaderExchange exchange(host, flash, eeprom);
     for (size_t i = 3; i < size; ++i) {
         host.sent.clear();
+        host.writeEnds.clear();
         exchange.handleByte(data[i]);
-        AnswerChecker(host.sent, exchange, flash, eeprom).check(data[i], lock, host.bootReset);
+        AnswerChecker(host.sent, host.writeEnds, exchange, flash, eeprom).check(data[i], lock, host.bootReset);
         if (exchange.Retries > MaxRetries + 1 || exchange.ExchangePhase > 2 || exchange.PhaseDone > 1) std::abort();
     }
     return 0;

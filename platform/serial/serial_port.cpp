@@ -83,7 +83,7 @@ void SerialPort::open(const std::string& devicePath, const SerialSettings& setti
     m_path = devicePath;
     m_name = displayName.empty() ? devicePath : displayName;
     m_settings = settings;
-    m_rx.clear();
+    dropReceived();
     m_lost = false;
     if (devicePath.empty()) {
         if (m_name.empty()) m_name = "(no port)";
@@ -150,7 +150,7 @@ void SerialPort::close() {
     ::ioctl(m_fd, TIOCNXCL);
     ::close(m_fd);  // drops the flock too
     m_fd = -1;
-    m_rx.clear();
+    dropReceived();
 }
 
 void SerialPort::setSettings(const SerialSettings& settings) {
@@ -168,8 +168,8 @@ void SerialPort::setSettings(const SerialSettings& settings) {
 void SerialPort::pullFromKernel() {
     if (m_fd < 0 || m_lost) return;
     char chunk[4096];
-    while (m_rx.size() < kReceiveCapacity) {
-        std::size_t room = std::min(sizeof chunk, kReceiveCapacity - m_rx.size());
+    while (buffered() < kReceiveCapacity) {
+        std::size_t room = std::min(sizeof chunk, kReceiveCapacity - buffered());
         ssize_t n = ::read(m_fd, chunk, room);
         if (n > 0) {
             m_rx.append(chunk, static_cast<std::size_t>(n));
@@ -191,8 +191,13 @@ void SerialPort::pullFromKernel() {
     }
 }
 
-void SerialPort::discardReceive() {
+void SerialPort::dropReceived() {
     m_rx.clear();
+    m_rxHead = 0;
+}
+
+void SerialPort::discardReceive() {
+    dropReceived();
     if (m_fd >= 0) ::tcflush(m_fd, TCIFLUSH);
 }
 
@@ -202,21 +207,26 @@ void SerialPort::discardTransmit() {
 
 std::size_t SerialPort::bytesWaiting() {
     pullFromKernel();
-    return m_rx.size();
+    return buffered();
 }
 
 std::string SerialPort::readAll() {
-    pullFromKernel();
-    std::string out;
-    out.swap(m_rx);
-    return out;
+    return read(kReceiveCapacity);
 }
 
 std::string SerialPort::read(std::size_t maxBytes) {
     pullFromKernel();
-    std::size_t n = std::min(maxBytes, m_rx.size());
-    std::string out = m_rx.substr(0, n);
-    m_rx.erase(0, n);
+    const std::size_t n = std::min(maxBytes, buffered());
+    std::string out = m_rx.substr(m_rxHead, n);
+    m_rxHead += n;
+    // The bytes read stay in front until they are as many as the bytes behind them:
+    // moving the rest then costs no more than what was read, never a move per read.
+    if (m_rxHead == m_rx.size()) {
+        dropReceived();
+    } else if (m_rxHead >= m_rx.size() - m_rxHead) {
+        m_rx.erase(0, m_rxHead);
+        m_rxHead = 0;
+    }
     return out;
 }
 

@@ -63,7 +63,9 @@ public:
     void discardReceive();              // our buffer and the kernel's input queue
     void discardTransmit();             // the kernel's output queue
     std::size_t bytesWaiting();         // drains the kernel first
-    std::string readAll();              // every waiting byte, in order; empty when none
+    // Every waiting byte, in order; empty when none. Reading costs what is read, however
+    // much the buffer holds.
+    std::string readAll();
     std::string read(std::size_t maxBytes);
     // Queues the bytes; blocks only while the kernel's output queue is full (at most
     // kWriteStallMs without progress). An empty string sends nothing.
@@ -76,6 +78,8 @@ public:
 
 private:
     void pullFromKernel();
+    std::size_t buffered() const { return m_rx.size() - m_rxHead; }
+    void dropReceived();
     void applySettings();
     [[noreturn]] void fail(const std::string& what, int err) const;
 
@@ -83,7 +87,8 @@ private:
     std::string m_path;
     std::string m_name;
     SerialSettings m_settings;
-    std::string m_rx;                   // bytes drained from the kernel, not yet read
+    std::string m_rx;                   // bytes drained from the kernel; read up to m_rxHead
+    std::size_t m_rxHead = 0;
     bool m_lost = false;
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 // The uploader's side of the AVR serial bootloader conversation. The target drives it:
 // each byte received from the target goes to handleByte(), which answers through the
-// host's single-byte writes and reports through the host's log, status and labels.
+// host's writes, one write per frame, and reports through the host's log, status and labels.
 // The exchange never waits and keeps no timer; a target that stops asking leaves every
 // field as it is.
 //
@@ -16,6 +16,11 @@
 //   EndMarker        FF FF: end or abort of a phase; answer to '!' while EEPROM is skipped
 //   LockBitsFrame    L, ~L (BLB01 bit 2, BLB02 bit 3, BLB11 bit 4, BLB12 bit 5)
 //   abort filler     300 '-' after the EndMarker of an aborted phase
+//
+// A flash image that does not fit what the target announced (its flash-size letter less
+// the boot section of its boot-size letter) is refused at the first page request: the
+// phase is aborted before any page goes out, and the log and status name both sizes.
+// A link lost in the middle of a phase (linkLost) ends it as failed, as an abort does.
 //
 // Not thread-safe; runs on the thread that receives the bytes. A host call that throws
 // (a failed write) leaves the exchange in the state reached up to that byte.
@@ -39,7 +44,7 @@ struct LockBitBoxes {
 class ExchangeHost {
 public:
     virtual ~ExchangeHost() = default;
-    virtual void sendByte(std::uint8_t b) = 0;  // one single-byte write to the target
+    virtual void sendBytes(const std::string& bytes) = 0;  // one write to the target: a whole frame
     virtual void addMessage(const std::string& text) = 0;
     virtual void clearMessages() = 0;
     virtual void setStatusText(const std::string& text) = 0;
@@ -73,6 +78,9 @@ public:
     void SendEEpromByte();
     void SendLockBits();
 
+    // The port is gone: a running phase ends as failed in the log and the status.
+    void linkLost();
+
     // The state of the exchange; all zero at the start, kept from one exchange to the next.
     std::uint8_t ExchangePhase = 0;  // 0 none, 1 flash, 2 EEPROM
     std::uint8_t PhaseDone = 0;      // the current phase ended, was aborted or failed to load
@@ -82,6 +90,8 @@ public:
     std::uint8_t Retries = 0;        // '@' requests since the phase started
     std::uint32_t PageBytes = 0;     // flash page size, bytes; 0 until the target says
     std::uint32_t EepromBytes = 0;   // EEPROM size, bytes; 0 until the target says
+    std::uint32_t FlashBytes = 0;    // flash size, bytes; 0 until the target says
+    std::uint32_t BootBytes = 0;     // boot section, bytes; 0 until the target says
     std::uint32_t StartTick = 0;     // ms
     std::uint32_t EndTick = 0;       // ms
 
@@ -90,8 +100,10 @@ private:
     void answer(std::uint32_t& index, void (BootloaderExchange::*sendFrame)(), bool repeat);
     void endPhase(const char* doneText);
     void abortPhase();
+    void failPhase(const std::string& statusText);
+    bool refuseOversizedImage();
     void describe(std::uint8_t letter);
-    void send(std::uint8_t b) { m_host.sendByte(b); }
+    void send(const std::string& frame) { m_host.sendBytes(frame); }
 
     ExchangeHost& m_host;
     const FlashImageData& m_flash;

@@ -171,6 +171,7 @@ bool load(LineSource& lines, const Target& t, const LoadTexts& texts, const LogF
     unsigned long lineNumber = 0;
     char line[LineBufferBytes];
     bool ok = true;
+    bool ended = false;
     while (lines.next(line, sizeof line)) {
         ++lineNumber;
         // The record ends at the line end (LF or CR LF); nothing after the checksum matters.
@@ -181,7 +182,10 @@ bool load(LineSource& lines, const Target& t, const LoadTexts& texts, const LogF
             break;
         }
         const LineResult result = parseRecord(line, length, base, t);
-        if (result == LineResult::End) break;
+        if (result == LineResult::End) {
+            ended = true;
+            break;
+        }
         if (result == LineResult::BadRecord) {
             log(texts.badRecord + std::to_string(lineNumber));
             ok = false;
@@ -196,6 +200,11 @@ bool load(LineSource& lines, const Target& t, const LoadTexts& texts, const LogF
     if (ok && lines.failed()) {
         // A read error is not the end of the file: the rest of the image is unknown.
         log(texts.badRecord + std::to_string(lineNumber + 1));
+        ok = false;
+    } else if (ok && !ended) {
+        // A file cut short (a copy broken off, a download stopped) would program part of
+        // a firmware: the missing end record fails like a blank line after the last.
+        log(texts.noColon + std::to_string(lineNumber + 1));
         ok = false;
     }
     if (!ok) return false;

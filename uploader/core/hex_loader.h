@@ -9,7 +9,8 @@
 // characters, the rest of a longer line is read as a line of its own. Digits are never
 // taken from beyond the end of the line; a character that is not a hex digit reads as 0.
 //
-// Result: true when the file was read to its end record or to its end. Every outcome is
+// Result: true when the file was read to its end record. A file that ends without one
+// fails at the line after its last, with the text of a line without ':'. Every outcome is
 // reported through the log callback with the texts below. A file that cannot be opened
 // (empty name, missing, unreadable, not a regular file) returns false without a log line
 // and leaves the image untouched; any other failure leaves the bytes stored up to the

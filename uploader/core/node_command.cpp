@@ -21,6 +21,9 @@ std::optional<std::int32_t> ParseNodeId(const std::string& text) {
     if (text[i] == '$') {
         base = 16;
         ++i;
+    } else if (end - i > 2 && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
+        base = 16;
+        i += 2;
     } else if (text[i] == '+' || text[i] == '-') {
         negative = text[i] == '-';
         ++i;

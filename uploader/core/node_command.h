@@ -10,7 +10,7 @@
 namespace uploader {
 
 // The id typed by the user: optional blanks, an optional sign and decimal digits, or '$'
-// and hexadecimal digits; it must fit 32 bits. Nothing else is an id.
+// or "0x" and hexadecimal digits; it must fit 32 bits. Nothing else is an id.
 std::optional<std::int32_t> ParseNodeId(const std::string& text);
 
 std::string NodeResetFrame(std::int32_t nodeId);

@@ -11,11 +11,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSocketNotifier>
+#include <QTextCursor>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <chrono>
@@ -38,6 +40,9 @@ namespace {
 const char* const ProgramTitle = "Viverav";
 const char* const PortInUse = "Port already in use!!!";
 const int Speeds[] = {9600, 19200, 38400, 57600, 115200};
+// Bytes handled per visit of the received-data handler: a flooding target must leave the
+// event loop its turns.
+const std::size_t RxSliceBytes = 4096;
 
 // The uploader's boxes: the program's title, no icon, an OK button.
 void showBox(const QString& text) {
@@ -156,7 +161,11 @@ void TForm1::buildControls() {
 
     auto* messageGroup = named(new QGroupBox("Message"), "MessageGroup");
     auto* messageBox = new QVBoxLayout(messageGroup);
-    MessageList = named(new QListWidget, "MessageList");
+    // A plain-text log: appending a line costs the same with ten lines or ten thousand.
+    MessageList = named(new QPlainTextEdit, "MessageList");
+    MessageList->setReadOnly(true);
+    MessageList->setLineWrapMode(QPlainTextEdit::NoWrap);
+    MessageList->document()->setUndoRedoEnabled(false);
     messageBox->addWidget(MessageList);
     top->addWidget(messageGroup, 1);
 
@@ -362,7 +371,8 @@ void TForm1::CommClick(int n) {
 void TForm1::CommSpeedChange(int item) {
     if (item < 0 || item > 4) return;
     SpeedIndex = item + 1;
-    if (!OpenComm(PortIndex, SpeedIndex)) {
+    // Before any port was chosen there is nothing to reopen: the speed is only stored.
+    if (PortIndex != 0 && !OpenComm(PortIndex, SpeedIndex)) {
         // The old port is closed now: say so, rather than leave a ticked button on a dead port.
         untickComm(PortIndex);
         showBox(PortInUse + QString("\n\n") + QString::fromStdString(m_lastOpenError));
@@ -432,8 +442,13 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 void TForm1::AddMessage(const QString& text) {
-    MessageList->addItem(text);
-    MessageList->setCurrentRow(MessageList->count() - 1);
+    QTextCursor line(MessageList->document());
+    line.movePosition(QTextCursor::End);
+    if (!MessageList->document()->isEmpty()) line.insertBlock();
+    line.insertText(text);
+    // The new line is selected, so the log scrolls to it.
+    line.movePosition(QTextCursor::StartOfBlock, QTextCursor::KeepAnchor);
+    MessageList->setTextCursor(line);
 }
 
 bool TForm1::LoadFlashHex() {
@@ -451,38 +466,44 @@ bool TForm1::LoadEEpromHex() {
 void TForm1::ComPort1RxChar() {
     if (m_inRx) return;
     m_inRx = true;
-    try {
-        while (ComPort1.isOpen() && ComPort1.bytesWaiting() > 0) {
-            const std::string one = ComPort1.read(1);
-            if (one.empty()) break;
-            const auto b = static_cast<std::uint8_t>(one[0]);
-            if (m_monitor && m_monitor->isVisible()) m_monitor->showReceived(b);
-            exchange.handleByte(b);
-        }
-    } catch (const platform::SerialError& e) {
-        m_inRx = false;
-        if (ComPort1.deviceLost()) {
-            portLost();
-        } else {
-            showBox(QString::fromStdString(e.what()));
-        }
-        return;
-    }
+    handleArrived();
     m_inRx = false;
-    if (ComPort1.isOpen() && ComPort1.deviceLost()) portLost();
+    // More may wait in our own buffer, which wakes no notifier: come back after the
+    // event loop has had its turn.
+    if (ComPort1.isOpen() && !ComPort1.deviceLost() && ComPort1.bytesWaiting() > 0)
+        QTimer::singleShot(0, this, &TForm1::ComPort1RxChar);
+}
+
+void TForm1::handleArrived() {
+    if (!ComPort1.isOpen()) return;
+    bool linkBroken = false;
+    try {
+        const std::string arrived = ComPort1.read(RxSliceBytes);
+        if (m_monitor && m_monitor->isVisible()) m_monitor->showReceived(arrived);
+        for (char c : arrived) exchange.handleByte(static_cast<std::uint8_t>(c));
+    } catch (const platform::SerialError& e) {
+        if (ComPort1.isOpen() && !ComPort1.deviceLost()) {
+            showBox(QString::fromStdString(e.what()));
+            return;
+        }
+        linkBroken = true;
+    }
+    if (linkBroken || ComPort1.deviceLost()) portLost();
 }
 
 void TForm1::portLost() {
-    // A vanished device would otherwise wake the handler for ever.
+    // A vanished device would otherwise wake the handler for ever; a phase it was in
+    // the middle of has failed.
     const QString name = QString::fromStdString(m_deviceName);
     closePort();
     untickComm(PortIndex);
+    exchange.linkLost();
     showBox(name + ": the serial device has gone away; the port is closed.");
 }
 
 void TForm1::writeTerminalChar(char c) { ComPort1.write(std::string(1, c)); }
 
-void TForm1::sendByte(std::uint8_t b) { ComPort1.write(std::string(1, static_cast<char>(b))); }
+void TForm1::sendBytes(const std::string& bytes) { ComPort1.write(bytes); }
 
 void TForm1::clearMessages() { MessageList->clear(); }
 

@@ -19,7 +19,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
+class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
@@ -89,7 +89,7 @@ protected:
 
 private:
     // ExchangeHost
-    void sendByte(std::uint8_t b) override;
+    void sendBytes(const std::string& bytes) override;
     void addMessage(const std::string& text) override { AddMessage(QString::fromStdString(text)); }
     void clearMessages() override;
     void setStatusText(const std::string& text) override;
@@ -108,6 +108,7 @@ private:
     void updateCommTips();
     void untickComm(int n);
     void portLost();
+    void handleArrived();
     void storeLockBit(QCheckBox* box, const char* name);
     bool sendNodeCommand(bool reset);
     QString chooseFile(const QString& filter);
@@ -143,7 +144,7 @@ private:
     QLabel* BootSize = nullptr;
     QLabel* FlashSize = nullptr;
     QLabel* EEpromSize = nullptr;
-    QListWidget* MessageList = nullptr;
+    QPlainTextEdit* MessageList = nullptr;
     QLineEdit* StatusText = nullptr;
     QProgressBar* ProgressBar = nullptr;
     QCheckBox* EEpromProg = nullptr;

@@ -84,7 +84,27 @@ void TForm3::FormKeyPress(char key) {
     echo(OutputChar, static_cast<std::uint8_t>(key));
 }
 
-void TForm3::showReceived(std::uint8_t b) { echo(InputChar, b); }
+void TForm3::showReceived(const std::string& bytes) {
+    // One insertion per run of printable bytes: a flood must not lay the text out per byte.
+    QString run;
+    auto flush = [&] {
+        if (run.isEmpty()) return;
+        QTextCursor caret = InputChar->textCursor();
+        caret.insertText(run);
+        InputChar->setTextCursor(caret);
+        run.clear();
+    };
+    for (char c : bytes) {
+        const auto b = static_cast<std::uint8_t>(c);
+        if (b >= 0x20 && b <= 0x7E) {
+            run += QChar(b);
+        } else if (b == '\r') {
+            flush();
+            echo(InputChar, b);
+        }
+    }
+    flush();
+}
 
 void TForm3::echo(QPlainTextEdit* memo, std::uint8_t b) {
     if (b >= 0x20 && b <= 0x7E) {

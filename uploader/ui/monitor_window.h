@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <string>
 
 class QPlainTextEdit;
 class QPushButton;
@@ -18,7 +19,7 @@ public:
     explicit TForm3(std::function<void(char)> send, QWidget* parent = nullptr);
 
     void FormKeyPress(char key);
-    void showReceived(std::uint8_t b);  // a byte from the target, shown by the same rule
+    void showReceived(const std::string& bytes);  // bytes from the target, shown by the same rule
 
 public slots:
     void ClearInputClick();

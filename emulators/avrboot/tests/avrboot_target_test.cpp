@@ -86,6 +86,21 @@ TEST(AvrBootTarget, InjectedFaultsLeadToAbortAndFiller) {
     EXPECT_TRUE(t.errors().empty());
 }
 
+// The host may abort a phase on its own (a refused image): the end marker, then the
+// filler where the next frame would be; what follows the filler is ignored.
+TEST(AvrBootTarget, FillerAfterTheEndMarkerIsAnAbortByTheHost) {
+    Target t(smallTarget());
+    t.start();
+    feedAll(t, "<");
+    EXPECT_EQ(feedAll(t, End), "%");
+    EXPECT_EQ(feedAll(t, std::string(300, '-') + "\x00\xFF"), "");
+    EXPECT_TRUE(t.sessionDone());
+    EXPECT_TRUE(t.aborted());
+    EXPECT_EQ(t.fillerBytes(), 300u);
+    EXPECT_EQ(t.pagesWritten(), 0u);
+    EXPECT_TRUE(t.errors().empty());
+}
+
 TEST(AvrBootTarget, NotesPagesOutOfOrderAndBadLockBits) {
     Target t(smallTarget());
     t.start();

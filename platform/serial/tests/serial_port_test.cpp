@@ -116,6 +116,26 @@ TEST_F(SerialPortTest, ReplyLargerThanTheKernelBufferArrivesWhileThePeerWaits) {
     EXPECT_EQ(got, reply);
 }
 
+// Small reads from a full buffer, while the peer keeps sending: every byte once, in order.
+TEST_F(SerialPortTest, PieceByPieceReadsOfAFullBufferKeepTheOrder) {
+    const std::string flood = pattern(SerialPort::kReceiveCapacity + 300000);
+    std::thread writer([&] { pty.writeAll(flood, 20s); });
+    ASSERT_TRUE(waitFor([&] { return port.bytesWaiting() == SerialPort::kReceiveCapacity; }, 20s));
+    std::string got;
+    const std::size_t pieces[] = {1, 3, 1, 4096, 7, 1, 65536};
+    std::size_t next = 0;
+    const bool complete = waitFor(
+        [&] {
+            got += port.read(pieces[next++ % std::size(pieces)]);
+            return got.size() >= flood.size();
+        },
+        60s);
+    writer.join();
+    ASSERT_TRUE(complete) << got.size();
+    EXPECT_TRUE(got == flood);
+    EXPECT_EQ(port.bytesWaiting(), 0u);
+}
+
 TEST_F(SerialPortTest, SecondOpenerIsRefusedUntilTheFirstCloses) {
     EXPECT_FALSE(platform::portExistsAndIsFree(pty.slavePath()));
     SerialPort other;

@@ -22,7 +22,10 @@ public:
     void setFlashFile(const std::string& text) { flashPath = m_folder.writeFile("flash.hex", text); }
     void setEepromFile(const std::string& text) { eepromPath = m_folder.writeFile("eeprom.hex", text); }
 
-    void sendByte(std::uint8_t b) override { sent.push_back(b); }
+    void sendBytes(const std::string& bytes) override {
+        sent.insert(sent.end(), bytes.begin(), bytes.end());
+        writes.push_back(bytes.size());
+    }
     void addMessage(const std::string& text) override { log.push_back(text); }
     void clearMessages() override { log.clear(); }
     void setStatusText(const std::string& text) override { status = text; }
@@ -48,6 +51,7 @@ public:
     EepromImageData eeprom;
     std::string flashPath, eepromPath;
     Bytes sent;
+    std::vector<std::size_t> writes;  // the size of each write
     std::vector<std::string> log;
     std::string status;
     std::uint32_t progressMax = 100, progressPos = 0;
@@ -126,6 +130,8 @@ TEST_F(ExchangeTest, FlashPhaseOfTwoPages) {
     EXPECT_EQ(host.progressPos, 0u);
     EXPECT_EQ(exchange.PhaseDone, 1);
     EXPECT_EQ(feed("!@!"), Bytes{});
+    // Each frame is one write: a USB adapter then carries it in one transfer.
+    EXPECT_EQ(host.writes, (std::vector<std::size_t>{1, 131, 131, 2}));
 }
 
 TEST_F(ExchangeTest, PagesBeforeTheFirstDataGoOutAsErasedFlash) {
@@ -155,8 +161,10 @@ TEST_F(ExchangeTest, FourthRetryAbortsWithFiller) {
     const Bytes page0 = pageFrame(0, memory, 128);
     EXPECT_EQ(feed("@@@"), concat({page0, page0, page0}));
     EXPECT_EQ(host.status, "Programming flash.... please wait");
+    host.writes.clear();
     const Bytes sent = feed("@");
     EXPECT_EQ(sent, concat({page0, End, Bytes(300, '-')}));
+    EXPECT_EQ(host.writes, (std::vector<std::size_t>{131, 2, 300}));
     EXPECT_EQ(host.log.back(), "Flash Fail");
     EXPECT_EQ(host.status, "Errors occured aborted...");
     EXPECT_EQ(feed("!@!"), Bytes{});
@@ -186,6 +194,73 @@ TEST_F(ExchangeTest, FlashFileWithoutDataEndsAtTheFirstRequest) {
     host.tick += 7;
     EXPECT_EQ(feed("!"), End);
     EXPECT_EQ(host.log.back(), "Flash Prog Done in : 7 ms");
+}
+
+// The announced flash less the boot section is the room for the image; one byte more
+// is refused before the first page, with both sizes named.
+TEST_F(ExchangeTest, ImageLargerThanTheTargetIsRefusedBeforeTheFirstPage) {
+    struct SizeCase {
+        const char* letters;       // what the target announced
+        std::uint32_t imageBytes;  // data from address 0
+        std::uint32_t room;        // 0: accepted
+    };
+    const SizeCase cases[] = {
+        {"Smd", 14336, 0},      // 16 KiB less 1024 words: fits exactly
+        {"Smd", 14337, 14336},  // one byte over
+        {"Sm", 16384, 0},       // no boot size said: the whole flash
+        {"Sm", 16385, 16384},
+        {"Qga", 800, 768},      // 1 KiB less 128 words
+        {"S", 100000, 0},       // no flash size said: nothing to check against
+        {"Sqf", 131072, 0},     // 256 KiB less 8 KiB: the largest image fits
+    };
+    const Bytes memory = memoryPattern(131072);
+    for (const SizeCase& c : cases) {
+        SCOPED_TRACE(std::string(c.letters) + " " + std::to_string(c.imageBytes));
+        BootloaderExchange fresh{host, host.flash, host.eeprom};
+        host.setFlashFile(HexOfImage(memory, 0, c.imageBytes - 1));
+        for (char letter : std::string(c.letters) + ">") fresh.handleByte(static_cast<std::uint8_t>(letter));
+        host.take();
+        host.writes.clear();
+        fresh.handleByte('!');
+        if (c.room == 0) {
+            EXPECT_EQ(host.take(), pageFrame(0, memory, fresh.PageBytes));
+            EXPECT_EQ(host.status, "Programming flash.... please wait");
+            continue;
+        }
+        const std::string text = "Flash image too large: " + std::to_string(c.imageBytes) + " Bytes, target flash " +
+                                 std::to_string(c.room) + " Bytes";
+        EXPECT_EQ(host.take(), concat({End, Bytes(300, '-')}));
+        EXPECT_EQ(host.writes, (std::vector<std::size_t>{2, 300}));
+        EXPECT_EQ(std::vector<std::string>(host.log.end() - 2, host.log.end()),
+                  (std::vector<std::string>{text, "Flash Fail"}));
+        EXPECT_EQ(host.status, text);
+        fresh.handleByte('!');
+        fresh.handleByte('@');
+        EXPECT_EQ(host.take(), Bytes{});
+    }
+}
+
+TEST_F(ExchangeTest, LostLinkEndsARunningPhaseAsFailed) {
+    host.setFlashFile(HexOfImage(memoryPattern(256), 0, 255));
+    exchange.linkLost();  // no phase yet: nothing to say
+    EXPECT_TRUE(host.log.empty());
+    feed("S>!");
+    exchange.linkLost();
+    EXPECT_EQ(host.log.back(), "Flash Fail");
+    EXPECT_EQ(host.status, "Errors occured aborted...");
+    EXPECT_EQ(exchange.PhaseDone, 1);
+    EXPECT_EQ(feed("!"), Bytes{});
+
+    host.setEepromFile(DataRecord(0x10, {1}) + "\n" + EndRecord() + "\n");
+    feed(")!");
+    exchange.linkLost();
+    EXPECT_EQ(host.log.back(), "Flash Fail");
+    EXPECT_EQ(host.status, "Errors occured aborted...");
+    // A phase that has ended stays as it ended.
+    feed(")!!");
+    const std::string done = host.status;
+    exchange.linkLost();
+    EXPECT_EQ(host.status, done);
 }
 
 TEST_F(ExchangeTest, MissingFlashFileAnswersNoPages) {
@@ -220,6 +295,7 @@ TEST_F(ExchangeTest, EepromPhaseSendsOnlyPresentBytes) {
     EXPECT_EQ(feed(")"), Bytes{});
     EXPECT_EQ(host.status, "Programming eeprom.... please wait");
     EXPECT_EQ(feed("!"), (Bytes{0x00, 0x10, 0xC5, 0xD5}));
+    EXPECT_EQ(host.writes, std::vector<std::size_t>{4});
     EXPECT_EQ(host.progressMax, 512u);
     EXPECT_EQ(host.progressPos, 16u);
     EXPECT_EQ(feed("@"), (Bytes{0x00, 0x10, 0xC5, 0xD5}));
@@ -262,6 +338,7 @@ TEST_F(ExchangeTest, LockBitsInAnyState) {
     host.boxes.BLB01 = true;
     host.boxes.BLB12 = true;
     EXPECT_EQ(feed("%"), (Bytes{0x24, 0xDB}));
+    EXPECT_EQ(host.writes, std::vector<std::size_t>{2});
     EXPECT_EQ(host.log.back(), "Sending LockBits");
     host.boxes = {true, true, true, true};
     EXPECT_EQ(feed("%"), (Bytes{0x3C, 0xC3}));
@@ -301,7 +378,7 @@ TEST_F(ExchangeTest, DescriptionLetters) {
 }
 
 TEST_F(ExchangeTest, EepromProgressRunsToTheSizeLetter) {
-    host.setEepromFile(DataRecord(0x30, {1}) + "\n");
+    host.setEepromFile(DataRecord(0x30, {1}) + "\n" + EndRecord() + "\n");
     feed(".)!");
     EXPECT_EQ(host.progressMax, 64u);
     EXPECT_EQ(host.progressPos, 0x30u);

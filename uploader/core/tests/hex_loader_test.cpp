@@ -59,9 +59,12 @@ TEST(HexLoaderFlash, TableOfFiles) {
         {"blank line before end", lines({DataRecord(0, {9}), "", EndRecord()}), false,
          {"Open Flash Hex File", "Error in Flash Hex File Line 2"}, 0, -1},
         {"end record only", lines({EndRecord()}), true, {"Open Flash Hex File", "Flash Hex File OK 0 Bytes"}, 0, 0xFF},
-        {"empty file", "", true, {"Open Flash Hex File", "Flash Hex File OK 0 Bytes"}, 0, 0xFF},
-        {"no end record", lines({DataRecord(0x100, bytes(16))}), true,
-         {"Open Flash Hex File", "Flash Hex File OK 16 Bytes"}, 0x100, 0},
+        {"empty file", "", false, {"Open Flash Hex File", "Error in Flash Hex File Line 1"}, 0, 0xFF},
+        // Cut short: fails at the line after the last, the bytes read so far stay in the image.
+        {"no end record", lines({DataRecord(0x100, bytes(16))}), false,
+         {"Open Flash Hex File", "Error in Flash Hex File Line 2"}, 0x100, 0},
+        {"no end record, last line without line end", DataRecord(0, {1}), false,
+         {"Open Flash Hex File", "Error in Flash Hex File Line 2"}, 0, 1},
         {"span with gap", lines({DataRecord(0, bytes(16)), DataRecord(0x100, bytes(16)), EndRecord()}), true,
          {"Open Flash Hex File", "Flash Hex File OK 272 Bytes"}, 0x80, 0xFF},
         {"lines after end not read", lines({DataRecord(0, {5}), EndRecord(), "garbage", ":zz"}), true,
@@ -158,6 +161,8 @@ TEST(HexLoaderEeprom, TableOfFiles) {
          {"Open EEprom Hex File", "EEprom Hex File Out Of Range "}},
         {"last byte", lines({DataRecord(0x0FFF, {0x66}), EndRecord()}), true,
          {"Open EEprom Hex File", "EEprom Hex File OK 1 Bytes"}},
+        {"no end record", lines({DataRecord(0x10, {0xAA}), DataRecord(0x20, {0xBB})}), false,
+         {"Open EEprom Hex File", "Error in File Hex EEprom Line 3"}},
     };
     TempDir dir;
     for (const auto& c : cases) {

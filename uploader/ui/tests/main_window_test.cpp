@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -16,14 +15,18 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <random>
+#include <thread>
 
 #include "emulators/avrboot/avrboot_emulator.h"
+#include "platform/serial/pseudo_terminal.h"
 #include "testing/message_capture.h"
 #include "testing/qt_application.h"
 #include "testing/temp_dir.h"
@@ -114,10 +117,8 @@ protected:
     }
     QString status() { return control<QLineEdit>("StatusText")->text(); }
     QStringList log() {
-        QStringList lines;
-        auto* list = control<QListWidget>("MessageList");
-        for (int i = 0; i < list->count(); ++i) lines << list->item(i)->text();
-        return lines;
+        const QString text = control<QPlainTextEdit>("MessageList")->toPlainText();
+        return text.isEmpty() ? QStringList{} : text.split('\n');
     }
 
     std::unique_ptr<Settings> settings;
@@ -211,7 +212,7 @@ TEST_F(UploaderWindow, StoredChoicesComeBackAndChangesAreStoredAtOnce) {
         EXPECT_TRUE(filter.startsWith("Hex File (*.hex)|*.hex|"));
         return QString::fromStdString(broken);
     };
-    control<QListWidget>("MessageList")->clear();
+    control<QPlainTextEdit>("MessageList")->clear();
     control<QPushButton>("FlashOpen")->click();
     EXPECT_EQ(log(), QStringList{"Flash File Selected"});
     EXPECT_EQ(status(), "Ready, Waiting for target");
@@ -267,18 +268,27 @@ TEST_F(UploaderWindow, PortThatCannotBeOpenedIsReportedWithItsReason) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_TRUE(boxText(0).contains("COM5: no serial device")) << boxes[0].text;
 
-    window.reset();
+}
+
+// With no port chosen, a speed is only stored: nothing is opened, not even a device that
+// stands behind the component's preset name.
+TEST_F(UploaderWindow, SpeedChangeBeforeAnyPortOnlyStoresIt) {
+    startTarget();
+    settings->writeComMap({{2, path("avr-target")}});
     set("Comm", "CommPort", "COM7");
-    boxes.clear();
     openWindow();
-    ASSERT_TRUE(boxes.empty());
-    speed = control<QComboBox>("CommSpeed");
+    ASSERT_FALSE(window->ComPort1.isOpen());
+    auto* speed = control<QComboBox>("CommSpeed");
     speed->setCurrentIndex(1);
-    emit speed->activated(1);  // no port chosen yet: the preset COM2, which does not exist
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_TRUE(boxText(0).startsWith("Port already in use!!!"));
-    EXPECT_TRUE(boxText(0).contains("COM2")) << boxes[0].text;
+    emit speed->activated(1);
+    EXPECT_FALSE(window->ComPort1.isOpen());
+    EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(stored("Comm", "CommSpeed"), "19200");
+    EXPECT_EQ(window->PortIndex, 0);
+
+    control<QRadioButton>("Comm2")->click();  // the stored speed holds when a port comes
+    ASSERT_TRUE(window->ComPort1.isOpen());
+    EXPECT_EQ(window->ComPort1.settings().baudRate, 19200);
 }
 
 TEST_F(UploaderWindow, ExtraPortTakesAFreeNumberAndKeepsIt) {
@@ -498,12 +508,75 @@ TEST_F(UploaderWindow, BadFilesAndABadTargetGiveMessagesNotCrashes) {
     settle();
     EXPECT_EQ(status(), "Programming flash.... please wait");
     EXPECT_EQ(emulator->received().size(), 1u + 131u);
-    // ... and one that vanishes: the port is closed and the user is told.
+    // ... and one that vanishes: the port is closed, the user is told, and the phase
+    // ends as failed, not waiting for ever at "please wait".
     emulator.reset();
     ASSERT_TRUE(waitFor([&] { return !boxes.empty(); }));
     EXPECT_TRUE(boxText(0).contains("COM3")) << boxes[0].text;
     EXPECT_FALSE(window->ComPort1.isOpen());
     EXPECT_FALSE(control<QRadioButton>("Comm3")->isChecked());
+    EXPECT_EQ(status(), "Errors occured aborted...");
+    EXPECT_EQ(log().back(), "Flash Fail");
+}
+
+// An image beyond the target's flash less its boot section would overwrite the
+// bootloader: no page goes out, and the log and status name both sizes.
+TEST_F(UploaderWindow, ImageLargerThanTheTargetIsRefusedBeforeTheFirstPage) {
+    WriteTextFile(path("big.hex"), HexOfImage(randomBytes(20000, 8), 0, 19999));
+    startTarget();  // 16 KiB of flash, 1024 words of boot section
+    set("File", "LastFlashFileName", QString::fromStdString(path("big.hex")));
+    openWindow();
+    emulator->startSession();
+    ASSERT_TRUE(waitFor([&] { return emulator->target().sessionDone(); }));
+    settle();
+    const std::string text = "Flash image too large: 20000 Bytes, target flash 14336 Bytes";
+    EXPECT_EQ(status().toStdString(), text);
+    const QStringList lines = log();
+    const int refused = lines.indexOf(QString::fromStdString(text));
+    ASSERT_GE(refused, 0) << lines.join('|').toStdString();
+    EXPECT_EQ(lines.value(refused + 1), "Flash Fail");
+    EXPECT_FALSE(log().contains("Sending Page #0"));
+    EXPECT_EQ(emulator->target().pagesWritten(), 0u);
+    EXPECT_TRUE(emulator->target().aborted());
+    EXPECT_TRUE(emulator->target().errors().empty()) << emulator->target().errors().front();
+}
+
+// A target that floods the line must not freeze the window: the handler takes what had
+// arrived and returns, so the window's timers keep running while the bytes keep coming.
+// The flood is of description letters, which the window handles more slowly than the line
+// brings them, and more than the port's own buffer holds.
+TEST_F(UploaderWindow, FloodingTargetLeavesTheWindowItsTurns) {
+    platform::PseudoTerminal target;
+    target.linkTo(path("flooding-target"));
+    settings->writeComMap({{3, path("flooding-target")}});
+    set("Comm", "CommPort", "COM3");
+    openWindow();
+    ASSERT_TRUE(window->ComPort1.isOpen());
+
+    std::string chunk;
+    while (chunk.size() < 16384) chunk += "ABNM";  // each letter changes the Device label
+    const std::size_t floodBytes = platform::SerialPort::kReceiveCapacity + 32 * chunk.size();
+    std::atomic<bool> flooding{true};
+    std::thread writer([&] {
+        try {
+            for (std::size_t written = 0; written < floodBytes; written += chunk.size())
+                target.writeAll(chunk, std::chrono::seconds(60));
+        } catch (const platform::SerialError&) {
+        }
+        flooding = false;
+    });
+    int ticksDuringFlood = 0;
+    QTimer timer(window.get());
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (flooding) ++ticksDuringFlood;
+    });
+    timer.start(5);
+    const bool finished = testsupport::waitWithEvents([&] { return !flooding; }, std::chrono::minutes(2));
+    writer.join();
+    ASSERT_TRUE(finished);
+    EXPECT_GE(ticksDuringFlood, 5);
+    EXPECT_TRUE(window->ComPort1.isOpen());
+    ASSERT_TRUE(waitFor([&] { return control<QLabel>("Device")->text() == "Mega88"; }));  // the last letter
 }
 
 TEST_F(UploaderWindow, ProgressBarStaysARealBarAndRunsFull) {
@@ -571,7 +644,7 @@ TEST_F(UploaderWindow, EverythingFitsTheFixedWindow) {
         EXPECT_EQ(window->size(), QSize(522, 599));
 
         for (QWidget* w : window->findChildren<QWidget*>()) {
-            if (!w->isVisibleTo(window.get()) || qobject_cast<QListWidget*>(w)) continue;
+            if (!w->isVisibleTo(window.get())) continue;
             const auto* label = qobject_cast<QLabel*>(w);
             const bool caption = label || qobject_cast<QAbstractButton*>(w);
             if (!caption) continue;
@@ -583,7 +656,7 @@ TEST_F(UploaderWindow, EverythingFitsTheFixedWindow) {
             EXPECT_GE(w->width(), w->sizeHint().width()) << text.toStdString();
             EXPECT_GE(w->height(), w->minimumSizeHint().height()) << text.toStdString();
         }
-        auto* list = control<QListWidget>("MessageList");
+        auto* list = control<QPlainTextEdit>("MessageList");
         EXPECT_GE(list->viewport()->height(), 5 * list->fontMetrics().height());
     }
 }
