@@ -213,18 +213,10 @@ bool writeDdsFactorSetting(const Variables& v) {
 platform::ComMap readComMap(const Variables& v) { return readComMapFrom(platform::IniFile(settingsPath(v))); }
 
 platform::ComMap readComMapFrom(const platform::IniFile& ini) {
-    platform::ComMap map;
-    for (const std::string& key : ini.keyNames(kSerialDevices)) {
-        if (key.size() < 4 || !equalNoCase(key.substr(0, 3), "COM")) continue;
-        const std::string digits = key.substr(3);
-        if (digits.size() > 3 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
-        const int number = std::stoi(digits);
-        if (number < 1 || number > 255) continue;
-        const std::string device = ini.readString(kSerialDevices, key, "");
-        if (device.empty() || device[0] != '/') continue;
-        map[number] = device;
-    }
-    return map;
+    platform::SettingEntries stored;
+    for (const std::string& key : ini.keyNames(kSerialDevices))
+        stored.emplace_back(key, ini.readString(kSerialDevices, key, ""));
+    return platform::ParseComMap(stored);
 }
 
 bool writeComMap(const Variables& v, const platform::ComMap& map) {
@@ -232,8 +224,9 @@ bool writeComMap(const Variables& v, const platform::ComMap& map) {
 }
 
 void writeComMapTo(platform::IniFile& ini, const platform::ComMap& map) {
-    for (const auto& [number, device] : map)
-        if (number >= 1 && number <= 255) ini.writeString(kSerialDevices, "COM" + std::to_string(number), device);
+    const platform::ComMapEdit edit = platform::ComMapEditFor(ini.keyNames(kSerialDevices), map);
+    for (const std::string& key : edit.remove) ini.deleteKey(kSerialDevices, key);
+    for (const auto& [key, device] : edit.write) ini.writeString(kSerialDevices, key, device);
 }
 
 }  // namespace analyser

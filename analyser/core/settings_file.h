@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/serial/port_catalogue.h"
+#include "platform/serial/com_map.h"
 #include "platform/settings/ini_file.h"
 #include "platform/text/number_format.h"
 #include "analyser/core/variables.h"
@@ -119,10 +119,11 @@ bool writeDdsFactorSetting(const Variables& v);     // [Configure] "Coeficient D
 // locale's decimal separator ("10737523000" for the default).
 std::string ddsFactorText(double ddsFactor, const platform::NumberLocale& loc);
 
-// [Serial Devices]: the COM map of the serial-port catalogue. Keys "COMn" (n 1..255),
-// values device paths; other keys and values that are not absolute paths are ignored.
+// [Serial Devices]: the COM map of the serial-port catalogue, by the rule of
+// platform/serial/com_map.h. Writing replaces the map's entries (numbers the map no longer
+// holds go) and keeps the section's other keys.
 platform::ComMap readComMap(const Variables& v);
-bool writeComMap(const Variables& v, const platform::ComMap& map);  // writes every entry of map
+bool writeComMap(const Variables& v, const platform::ComMap& map);
 // The same on a settings file already read (the write is not saved).
 platform::ComMap readComMapFrom(const platform::IniFile& ini);
 void writeComMapTo(platform::IniFile& ini, const platform::ComMap& map);

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
 #include <set>
 
 #include <dirent.h>
@@ -48,6 +49,12 @@ std::string resolvedCharDevice(const std::string& path) {
     struct stat st {};
     if (::stat(buf, &st) != 0 || !S_ISCHR(st.st_mode) || !isTerminalDevice(st.st_rdev)) return {};
     return buf;
+}
+
+std::string absolutePath(const std::string& path) {
+    std::error_code ignored;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, ignored);
+    return absolute.empty() ? path : absolute.lexically_normal().string();
 }
 
 bool startsWith(const std::string& s, const char* prefix) {
@@ -121,8 +128,10 @@ std::map<std::string, std::string> stableLinks(const std::string& directory) {
 
 PortCatalogue::PortCatalogue(ComMap comMap) : PortCatalogue(std::move(comMap), CatalogueSources{}) {}
 
-PortCatalogue::PortCatalogue(ComMap comMap, CatalogueSources sources)
-    : m_sources(std::move(sources)), m_map(std::move(comMap)) {
+PortCatalogue::PortCatalogue(ComMap comMap, CatalogueSources sources, int highestOffered)
+    : m_sources(std::move(sources)),
+      m_highestOffered(std::clamp(highestOffered, 1, kMaxComNumber)),
+      m_map(std::move(comMap)) {
     rescan();
 }
 
@@ -152,13 +161,14 @@ void PortCatalogue::rescan() {
             while (start <= list.size()) {
                 std::size_t end = list.find(':', start);
                 if (end == std::string::npos) end = list.size();
-                if (end > start) add(list.substr(start, end - start), "VCP");
+                if (end > start) add(absolutePath(list.substr(start, end - start)), "VCP");
                 start = end + 1;
             }
         }
     }
 
-    std::set<int> used;
+    std::set<int> used;            // numbers of listed devices
+    std::set<int> keptForAbsent;   // numbers the map keeps for devices that are absent
     std::set<std::string> placed;  // real devices that have a number
     auto place = [&](int n, const std::string& path, const std::string& real, const std::string& kind) {
         m_entries.push_back({n, "COM" + std::to_string(n), path, kind});
@@ -168,9 +178,11 @@ void PortCatalogue::rescan() {
 
     for (const auto& [n, path] : m_map) {
         if (n < 1 || n > kMaxComNumber) continue;
-        used.insert(n);  // reserved even while its device is absent
         std::string real = resolvedCharDevice(path);
-        if (real.empty() || placed.count(real)) continue;
+        if (real.empty() || placed.count(real)) {
+            keptForAbsent.insert(n);
+            continue;
+        }
         auto dev = std::find_if(found.begin(), found.end(), [&](const Device& d) { return d.real == real; });
         std::string kind = dev != found.end() ? dev->kind : kindByName(real);
         place(n, path, real, kind.empty() ? "VCP" : kind);
@@ -187,15 +199,23 @@ void PortCatalogue::rescan() {
     });
     // Every ttyS<k> takes its own number first, so that one pushed aside by the map does
     // not take the number of the next.
+    auto isFree = [&](int n) { return !used.count(n) && !keptForAbsent.count(n); };
     for (const Device* d : rest) {
         int k = ttySIndex(d->real);
-        if (k >= 0 && k + 1 <= kMaxComNumber && !used.count(k + 1)) place(k + 1, d->path, d->real, d->kind);
+        if (k >= 0 && k + 1 <= kMaxComNumber && isFree(k + 1)) place(k + 1, d->path, d->real, d->kind);
     }
     for (const Device* d : rest) {
         if (placed.count(d->real)) continue;
         int n = 1;
-        while (n <= kMaxComNumber && used.count(n)) ++n;
+        while (n <= kMaxComNumber && !isFree(n)) ++n;
+        if (n > m_highestOffered) {
+            // Nothing free that the user could choose: an absent device gives its number back.
+            int given = 1;
+            while (given <= m_highestOffered && used.count(given)) ++given;
+            if (given <= m_highestOffered) n = given;
+        }
         if (n > kMaxComNumber) continue;
+        keptForAbsent.erase(n);
         place(n, d->path, d->real, d->kind);
     }
     std::sort(m_entries.begin(), m_entries.end(),
@@ -209,20 +229,22 @@ const CatalogueEntry* PortCatalogue::find(int comNumber) const {
 }
 
 std::string PortCatalogue::devicePathFor(int comNumber) const {
+    if (const CatalogueEntry* e = find(comNumber)) return e->devicePath;
     auto it = m_map.find(comNumber);
-    if (it != m_map.end()) return it->second;
-    const CatalogueEntry* e = find(comNumber);
-    return e ? e->devicePath : std::string();
+    return it != m_map.end() ? it->second : std::string();
 }
 
 void PortCatalogue::remember(const CatalogueEntry& entry) {
     if (entry.comNumber < 1 || entry.comNumber > kMaxComNumber || entry.devicePath.empty()) return;
-    // One number per device: drop an older number that leads to the same device.
+    // One number per device, and no number kept for a device that has left: the map then
+    // never fills up with adapters that were plugged in once.
     std::string real = resolvedCharDevice(entry.devicePath);
     for (auto it = m_map.begin(); it != m_map.end();) {
-        bool sameDevice = it->second == entry.devicePath ||
-                          (!real.empty() && resolvedCharDevice(it->second) == real);
-        if (it->first != entry.comNumber && sameDevice)
+        const std::string itReal = resolvedCharDevice(it->second);
+        const bool sameDevice = it->second == entry.devicePath || (!real.empty() && itReal == real);
+        const CatalogueEntry* listed = find(it->first);
+        const bool absent = itReal.empty() || !listed || listed->devicePath != it->second;
+        if (it->first != entry.comNumber && (sameDevice || absent))
             it = m_map.erase(it);
         else
             ++it;

@@ -6,7 +6,11 @@
 // variable EXTRA_SERIAL_PORTS (colon-separated; symlinks allowed; each must be a tty),
 // and the devices named in the program's own COM map.
 // Numbering: a map entry wins; an unmapped ttyS<k> takes COM(k+1) when free, else the
-// lowest free number. The stable /dev/serial/by-id path is preferred where it exists.
+// lowest free number. A number is free when no listed device has it and the map does not
+// keep it for an absent device. When no number up to the highest the program can offer
+// is free, a new device takes the lowest number the map keeps for an absent device: a
+// new adapter can always be chosen. The stable /dev/serial/by-id path is preferred where
+// it exists.
 //
 // Details:
 //  - a device counts once, however many paths lead to it (compared after resolving
@@ -15,15 +19,17 @@
 //    and no modem line moves);
 //  - numbers 1..255 only (the programs keep the number in one byte); devices beyond are
 //    not listed;
-//  - every number in the map stays reserved for its device, even while that device is
-//    absent; a map entry naming a missing device is kept in the map but not listed;
+//  - a map entry naming a missing device is kept in the map but not listed; its number
+//    is kept for it as said above;
+//  - extra paths are made absolute (the map keeps absolute paths only);
 //  - unmapped devices other than ttyS<k> are numbered in the order of their paths;
 //  - kind by device name: ttyUSB, ttyACM -> "VCP"; ttyS, ttyAMA -> "Serial";
 //    rfcomm -> "BthModem"; other names: extra paths and devices on USB -> "VCP", the
 //    rest "Serial".
-#include <map>
 #include <string>
 #include <vector>
+
+#include "platform/serial/com_map.h"
 
 namespace platform {
 
@@ -35,8 +41,6 @@ struct CatalogueEntry {
     std::string listText() const { return name + "  " + devicePath; }  // "COM3  /dev/ttyUSB0"
 };
 
-using ComMap = std::map<int, std::string>;  // COM number -> device path
-
 // Where the catalogue looks; the defaults are the real system. Tests switch the system
 // list off so that the machine's own ports do not take numbers.
 struct CatalogueSources {
@@ -47,24 +51,27 @@ struct CatalogueSources {
 
 class PortCatalogue {
 public:
-    static constexpr int kMaxComNumber = 255;
-
-    // comMap: the program's saved map (may be empty). Scans at construction.
+    // comMap: the program's saved map (may be empty). highestOffered: the highest number
+    // the program lets the user choose (the uploader has six port buttons). Scans at
+    // construction.
     explicit PortCatalogue(ComMap comMap = {});
-    PortCatalogue(ComMap comMap, CatalogueSources sources);
+    PortCatalogue(ComMap comMap, CatalogueSources sources, int highestOffered = kMaxComNumber);
 
     void rescan();
     const std::vector<CatalogueEntry>& entries() const { return m_entries; }  // ordered by number
     const CatalogueEntry* find(int comNumber) const;   // nullptr when COMn is not listed
     const ComMap& comMap() const { return m_map; }  // saved entries plus the ones remembered
 
-    // Device path for COMn: from the map, else from the scan; empty when unknown.
+    // Device path for COMn: the listed device, else the map's; empty when unknown.
     std::string devicePathFor(int comNumber) const;
-    // Records that the user chose this entry, so its number stays stable (caller saves comMap()).
+    // Records that the user chose this entry, so its number stays stable: the map gets
+    // the entry, loses other numbers of the same device and the numbers of devices that
+    // are absent now. The caller saves comMap().
     void remember(const CatalogueEntry& entry);
 
 private:
     CatalogueSources m_sources;
+    int m_highestOffered;
     ComMap m_map;
     std::vector<CatalogueEntry> m_entries;
 };

@@ -190,6 +190,15 @@ void IniFile::insertLine(std::size_t at, std::string text) {
     m_lineEnds.insert(m_lineEnds.begin() + static_cast<std::ptrdiff_t>(at), m_lineEnd);
 }
 
+void IniFile::deleteKey(const std::string& section, const std::string& key) {
+    if (trim(key).empty()) return;
+    // A repeat of the key would count once the first is gone: every one of them goes.
+    for (Found f = locate(section, key); f.keyLine != npos; f = locate(section, key)) {
+        m_lines.erase(m_lines.begin() + static_cast<std::ptrdiff_t>(f.keyLine));
+        m_lineEnds.erase(m_lineEnds.begin() + static_cast<std::ptrdiff_t>(f.keyLine));
+    }
+}
+
 IniFile::Found IniFile::locate(const std::string& section, const std::string& key) const {
     Found f;
     const std::string_view wantSection = trim(section), wantKey = trim(key);

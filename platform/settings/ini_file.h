@@ -68,6 +68,7 @@ public:
     bool writeString(const std::string& section, const std::string& key, const std::string& value);
     bool writeInteger(const std::string& section, const std::string& key, long long value);
     bool writeBool(const std::string& section, const std::string& key, bool value);  // "1" / "0"
+    void deleteKey(const std::string& section, const std::string& key);  // every line of the key; the section stays
 
     // The text save() writes.
     std::string text() const;

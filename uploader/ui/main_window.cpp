@@ -40,6 +40,7 @@ namespace {
 const char* const ProgramTitle = "Viverav";
 const char* const PortInUse = "Port already in use!!!";
 const int Speeds[] = {9600, 19200, 38400, 57600, 115200};
+const int PortButtons = 6;  // COM1 to COM6: the highest number the user can choose
 // Bytes handled per visit of the received-data handler: a flooding target must leave the
 // event loop its turns.
 const std::size_t RxSliceBytes = 4096;
@@ -76,7 +77,7 @@ QString qtFilter(const QString& pipeFilter) {
 }  // namespace
 
 TForm1::TForm1(Settings& settings, platform::CatalogueSources sources, QWidget* parent)
-    : QWidget(parent), m_settings(settings), m_catalogue(settings.readComMap(), std::move(sources)) {
+    : QWidget(parent), m_settings(settings), m_catalogue(settings.readComMap(), std::move(sources), PortButtons) {
     setObjectName("Form1");
     tickSource = [] {
         return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(

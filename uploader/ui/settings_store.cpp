@@ -20,22 +20,22 @@ void Settings::WriteString(const QString& section, const QString& name, const QS
 }
 
 platform::ComMap Settings::readComMap() const {
-    platform::ComMap map;
+    platform::SettingEntries stored;
     m_settings->beginGroup(SerialDevicesGroup);
-    for (const QString& key : m_settings->childKeys()) {
-        bool ok = false;
-        const int n = key.startsWith("COM", Qt::CaseInsensitive) ? key.mid(3).toInt(&ok) : 0;
-        const QString path = m_settings->value(key).toString();
-        if (ok && n >= 1 && !path.isEmpty()) map[n] = path.toStdString();
-    }
+    for (const QString& key : m_settings->childKeys())
+        stored.emplace_back(key.toStdString(), m_settings->value(key).toString().toStdString());
     m_settings->endGroup();
-    return map;
+    return platform::ParseComMap(stored);
 }
 
 void Settings::writeComMap(const platform::ComMap& map) {
     m_settings->beginGroup(SerialDevicesGroup);
-    m_settings->remove("");  // numbers the map no longer holds
-    for (const auto& [n, path] : map) m_settings->setValue("COM" + QString::number(n), QString::fromStdString(path));
+    std::vector<std::string> storedKeys;
+    for (const QString& key : m_settings->childKeys()) storedKeys.push_back(key.toStdString());
+    const platform::ComMapEdit edit = platform::ComMapEditFor(storedKeys, map);
+    for (const std::string& key : edit.remove) m_settings->remove(QString::fromStdString(key));
+    for (const auto& [key, path] : edit.write)
+        m_settings->setValue(QString::fromStdString(key), QString::fromStdString(path));
     m_settings->endGroup();
     m_settings->sync();
 }

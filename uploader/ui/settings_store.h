@@ -3,12 +3,13 @@
 // always kept them ("File", "Comm", "EEprom", "Wirefold", "LockBit", "Startup"), in the
 // native QSettings store of the user ("Vovira", "Viverav"), or in an INI file for tests.
 // Every write is flushed at once, so a choice survives a crash of the program.
-// The group "Serial Devices" maps the names "COM1", "COM2", ... to device paths.
+// The group "Serial Devices" maps the names "COM1", "COM2", ... to device paths (the
+// COM map; its entries follow the rule of platform/serial/com_map.h).
 #include <QSettings>
 #include <QString>
 #include <memory>
 
-#include "platform/serial/port_catalogue.h"
+#include "platform/serial/com_map.h"
 
 namespace uploader::ui {
 

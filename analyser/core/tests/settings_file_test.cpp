@@ -294,6 +294,14 @@ TEST_F(SettingsFileTest, ComMapRoundTripIgnoresForeignEntries) {
     map[12] = "/dev/serial/by-id/usb-FTDI_FT232R-if00-port0";
     ASSERT_TRUE(writeComMap(*vars, map));
     EXPECT_EQ(readComMap(*vars), map);
+
+    // A number the map no longer holds goes from the file; keys that are no map entries stay.
+    map.erase(3);
+    ASSERT_TRUE(writeComMap(*vars, map));
+    EXPECT_EQ(readComMap(*vars), map);
+    EXPECT_EQ(readFile("Divo_dizuVOZ.ini"),
+              "[Serial Devices]\nCOM0=/dev/ttyS9\nCOM999=/dev/ttyS8\nCOMx=/dev/ttyS7\n"
+              "Other=/dev/null\nCOM12=/dev/serial/by-id/usb-FTDI_FT232R-if00-port0\n");
 }
 
 TEST(ResolveFileNoCase, PrefersTheExactNameThenAnyCase) {

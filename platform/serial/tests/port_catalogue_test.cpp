@@ -82,6 +82,19 @@ TEST_F(PortCatalogueTest, ExtraPathsAreListedOnceEachAndOnlyWhenTheyAreDevices) 
     EXPECT_TRUE(catalogue.entries().empty());
 }
 
+// The map keeps absolute paths only: a relative extra path would name another file from
+// another working folder.
+TEST_F(PortCatalogueTest, RelativeExtraPathIsListedAbsolute) {
+    char* previous = ::getcwd(nullptr, 0);
+    ASSERT_EQ(::chdir(dir.c_str()), 0);
+    setExtra("emuA");
+    PortCatalogue catalogue({}, sources);
+    ASSERT_EQ(::chdir(previous), 0);
+    std::free(previous);
+    ASSERT_EQ(catalogue.entries().size(), 1u);
+    EXPECT_EQ(catalogue.entries()[0].devicePath, path("emuA"));
+}
+
 TEST_F(PortCatalogueTest, MapEntriesWinAndReserveTheirNumbers) {
     setExtra(path("emuA") + ":" + path("emuB"));
     ComMap map{{1, path("unplugged")}, {5, path("emuC")}, {7, ptys[1]->slavePath()}, {300, path("emuA")}};
@@ -118,6 +131,55 @@ TEST_F(PortCatalogueTest, RememberedChoiceKeepsItsNumberWhenOthersAppear) {
     moved.name = "COM4";
     second.remember(moved);
     EXPECT_EQ(second.comMap(), (ComMap{{4, path("emuB")}}));
+}
+
+TEST_F(PortCatalogueTest, ChoosingDropsTheNumbersOfDevicesThatLeft) {
+    setExtra(path("emuB"));
+    PortCatalogue catalogue({{1, path("unplugged")}, {2, path("emuA")}, {3, path("gone-too")}}, sources);
+    ASSERT_EQ(numberOf(catalogue, path("emuB")), "COM4");
+    catalogue.remember(*catalogue.find(4));
+    // emuA is still there and keeps its number; the absent ones give theirs back.
+    EXPECT_EQ(catalogue.comMap(), (ComMap{{2, path("emuA")}, {4, path("emuB")}}));
+}
+
+// Adapters come and go; with six port buttons, every new one must get one of six numbers.
+TEST_F(PortCatalogueTest, NewAdapterCanAlwaysBeChosenFromTheOfferedNumbers) {
+    constexpr int offered = 6;
+    ComMap saved;
+    for (int i = 0; i < 8; ++i) {  // plugged in, chosen, unplugged, one after another
+        PseudoTerminal adapter;
+        adapter.linkTo(path("adapter") + std::to_string(i));
+        setExtra(adapter.linkPath());
+        PortCatalogue catalogue(saved, sources, offered);
+        ASSERT_EQ(catalogue.entries().size(), 1u) << i;
+        EXPECT_LE(catalogue.entries()[0].comNumber, offered) << i;
+        catalogue.remember(catalogue.entries()[0]);
+        saved = catalogue.comMap();
+        EXPECT_EQ(saved.size(), 1u) << i;
+    }
+
+    // Six plugged in at once and each chosen: the map keeps all six; then all leave and
+    // a seventh comes. The number of an absent device is given back, the lowest first.
+    std::vector<std::unique_ptr<PseudoTerminal>> six;
+    std::string list;
+    for (int i = 0; i < offered; ++i) {
+        six.push_back(std::make_unique<PseudoTerminal>());
+        six.back()->linkTo(path("six") + std::to_string(i));
+        list += (i ? ":" : "") + six.back()->linkPath();
+    }
+    setExtra(list);
+    PortCatalogue all({}, sources, offered);
+    ASSERT_EQ(all.entries().size(), 6u);
+    for (const auto& e : all.entries()) all.remember(e);
+    ASSERT_EQ(all.comMap().size(), 6u);
+    six.clear();
+    setExtra(path("emuC"));
+    PortCatalogue seventh(all.comMap(), sources, offered);
+    EXPECT_EQ(numberOf(seventh, path("emuC")), "COM1");
+    EXPECT_EQ(seventh.devicePathFor(1), path("emuC"));
+    // A program that offers every number keeps the absent devices' numbers.
+    PortCatalogue wide(all.comMap(), sources);
+    EXPECT_EQ(numberOf(wide, path("emuC")), "COM7");
 }
 
 TEST_F(PortCatalogueTest, StableByIdPathIsPreferred) {

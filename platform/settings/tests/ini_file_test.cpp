@@ -216,6 +216,15 @@ TEST_F(IniFileTest, RewritingAKeyKeepsEveryOtherByte) {
     }
 }
 
+TEST_F(IniFileTest, DeletingAKeyTakesEveryRepeatAndNothingElse) {
+    put("[Serial Devices]\r\nCOM3=/dev/a\r\ncom3 = /dev/b\r\nCOM4=/dev/c\r\n[Other]\r\nCOM3=kept\r\n");
+    IniFile ini(file);
+    ini.deleteKey("serial devices", "Com3");
+    ini.deleteKey("Serial Devices", "COM9");  // absent: nothing happens
+    ASSERT_TRUE(ini.save());
+    EXPECT_EQ(get(), "[Serial Devices]\r\nCOM4=/dev/c\r\n[Other]\r\nCOM3=kept\r\n");
+}
+
 TEST_F(IniFileTest, LineBreaksInAValueCannotInjectLines) {
     IniFile ini(file);
     ini.writeString("Configure", "Language", "x.lng\r\n[Configure]\nComPort=99");

@@ -235,8 +235,11 @@ TEST_F(UploaderWindow, StoredChoicesComeBackAndChangesAreStoredAtOnce) {
 
 TEST_F(UploaderWindow, PortThatCannotBeOpenedIsReportedWithItsReason) {
     startTarget();
-    WriteTextFile(path("plain-file"), "");
-    settings->writeComMap({{3, path("avr-target")}, {4, path("plain-file")}});
+    platform::PseudoTerminal busy;  // a port another program holds
+    busy.linkTo(path("busy-port"));
+    platform::SerialPort otherProgram;
+    otherProgram.open(path("busy-port"), {});
+    settings->writeComMap({{3, path("avr-target")}, {4, path("busy-port")}});
     openWindow();
     ASSERT_TRUE(boxes.empty());
     EXPECT_TRUE(control<QRadioButton>("Comm3")->isChecked());
@@ -245,6 +248,7 @@ TEST_F(UploaderWindow, PortThatCannotBeOpenedIsReportedWithItsReason) {
     control<QRadioButton>("Comm4")->click();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_TRUE(boxText(0).startsWith("Port already in use!!!\n\nCannot open COM4")) << boxes[0].text;
+    EXPECT_TRUE(boxText(0).contains("in use by another program")) << boxes[0].text;
     EXPECT_FALSE(control<QRadioButton>("Comm4")->isChecked());
     EXPECT_EQ(stored("Comm", "CommPort"), "COM3");
     EXPECT_EQ(window->PortIndex, 3);
@@ -293,16 +297,21 @@ TEST_F(UploaderWindow, SpeedChangeBeforeAnyPortOnlyStoresIt) {
 
 TEST_F(UploaderWindow, ExtraPortTakesAFreeNumberAndKeepsIt) {
     startTarget();
-    settings->writeComMap({});
+    platform::PseudoTerminal other;
+    other.linkTo(path("other-adapter"));
+    settings->writeComMap({{5, path("unplugged-adapter")}});
     set("Comm", "CommPort", "COM1");
-    qputenv("EXTRA_SERIAL_PORTS", QByteArray::fromStdString(path("missing-port") + ":" + path("avr-target")));
+    qputenv("EXTRA_SERIAL_PORTS",
+             QByteArray::fromStdString(path("missing-port") + ":" + path("avr-target") + ":" + path("other-adapter")));
     openWindow(true);
     qunsetenv("EXTRA_SERIAL_PORTS");
     ASSERT_TRUE(boxes.empty()) << boxes[0].text;
     EXPECT_TRUE(control<QRadioButton>("Comm1")->isChecked());
-    EXPECT_TRUE(control<QRadioButton>("Comm1")->toolTip().contains("avr-target"));
-    // Chosen once, the number is the device's for good.
-    EXPECT_EQ(settings->readComMap(), (platform::ComMap{{1, path("avr-target")}}));
+    const std::string chosen = window->ComPort1.devicePath();
+    EXPECT_TRUE(control<QRadioButton>("Comm1")->toolTip().contains(QString::fromStdString(chosen)));
+    // Chosen once, the number is the device's for good; the map holds that choice only,
+    // not the other adapter, nor a number kept for one that has left.
+    EXPECT_EQ(settings->readComMap(), (platform::ComMap{{1, chosen}}));
 }
 
 struct SessionCase {
