@@ -17,6 +17,7 @@
 #include <QRadioButton>
 #include <QSocketNotifier>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -40,7 +41,8 @@ namespace {
 const char* const ProgramTitle = "Viverav";
 const char* const PortInUse = "Port already in use!!!";
 const int Speeds[] = {9600, 19200, 38400, 57600, 115200};
-const int PortButtons = 6;  // COM1 to COM6: the highest number the user can choose
+const int PortButtons = 6;
+const qint64 LogRefreshMs = 100;  // COM1 to COM6: the highest number the user can choose
 // Bytes handled per visit of the received-data handler: a flooding target must leave the
 // event loop its turns.
 const std::size_t RxSliceBytes = 4096;
@@ -167,6 +169,9 @@ void TForm1::buildControls() {
     MessageList->setReadOnly(true);
     MessageList->setLineWrapMode(QPlainTextEdit::NoWrap);
     MessageList->document()->setUndoRedoEnabled(false);
+    m_logTimer = new QTimer(this);
+    m_logTimer->setSingleShot(true);
+    connect(m_logTimer, &QTimer::timeout, this, &TForm1::flushMessages);
     messageBox->addWidget(MessageList);
     top->addWidget(messageGroup, 1);
 
@@ -443,13 +448,32 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 void TForm1::AddMessage(const QString& text) {
-    QTextCursor line(MessageList->document());
+    m_pendingLines << text;
+    // Lines that come fast (one per page, a page every few milliseconds) are shown
+    // together, at most LogRefreshMs apart: showing a line costs a repaint of the log.
+    if (!m_logShown.isValid() || m_logShown.elapsed() >= LogRefreshMs)
+        flushMessages();
+    else if (!m_logTimer->isActive())
+        m_logTimer->start(static_cast<int>(LogRefreshMs - m_logShown.elapsed()));
+}
+
+void TForm1::flushMessages() {
+    m_logTimer->stop();
+    if (m_pendingLines.isEmpty()) return;
+    QTextDocument* log = MessageList->document();
+    QTextCursor line(log);
+    line.beginEditBlock();
     line.movePosition(QTextCursor::End);
-    if (!MessageList->document()->isEmpty()) line.insertBlock();
-    line.insertText(text);
-    // The new line is selected, so the log scrolls to it.
+    for (const QString& text : std::as_const(m_pendingLines)) {
+        if (!log->isEmpty()) line.insertBlock();
+        line.insertText(text);
+    }
+    line.endEditBlock();
+    m_pendingLines.clear();
+    // The last line is selected, so the log scrolls to it.
     line.movePosition(QTextCursor::StartOfBlock, QTextCursor::KeepAnchor);
     MessageList->setTextCursor(line);
+    m_logShown.restart();
 }
 
 bool TForm1::LoadFlashHex() {
@@ -506,7 +530,11 @@ void TForm1::writeTerminalChar(char c) { ComPort1.write(std::string(1, c)); }
 
 void TForm1::sendBytes(const std::string& bytes) { ComPort1.write(bytes); }
 
-void TForm1::clearMessages() { MessageList->clear(); }
+void TForm1::clearMessages() {
+    m_pendingLines.clear();
+    m_logTimer->stop();
+    MessageList->clear();
+}
 
 void TForm1::setStatusText(const std::string& text) { StatusText->setText(QString::fromStdString(text)); }
 

@@ -2,6 +2,8 @@
 // The uploader's main window: files, lock bits, port and speed, the target's read-outs,
 // the message log, status line and progress bar. Its received-data handler feeds every
 // byte from the port to the bootloader exchange, on the main thread.
+#include <QElapsedTimer>
+#include <QStringList>
 #include <QWidget>
 #include <array>
 #include <cstdint>
@@ -24,6 +26,7 @@ class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QSocketNotifier;
+class QTimer;
 
 namespace uploader::ui {
 
@@ -45,6 +48,8 @@ public:
 
     bool OpenComm(int port, int speed);
     void AddMessage(const QString& text);
+    // Shows the lines still waiting: while lines come fast, the log shows them together.
+    void flushMessages();
     bool LoadFlashHex();
     bool LoadEEpromHex();
     void writeTerminalChar(char c);  // Monitor keys; throws platform::SerialError
@@ -145,6 +150,9 @@ private:
     QLabel* FlashSize = nullptr;
     QLabel* EEpromSize = nullptr;
     QPlainTextEdit* MessageList = nullptr;
+    QStringList m_pendingLines;  // logged, not shown yet
+    QElapsedTimer m_logShown;    // since the log last showed new lines
+    QTimer* m_logTimer = nullptr;
     QLineEdit* StatusText = nullptr;
     QProgressBar* ProgressBar = nullptr;
     QCheckBox* EEpromProg = nullptr;

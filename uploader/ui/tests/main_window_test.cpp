@@ -117,6 +117,7 @@ protected:
     }
     QString status() { return control<QLineEdit>("StatusText")->text(); }
     QStringList log() {
+        window->flushMessages();
         const QString text = control<QPlainTextEdit>("MessageList")->toPlainText();
         return text.isEmpty() ? QStringList{} : text.split('\n');
     }
@@ -375,6 +376,13 @@ TEST_P(UploaderSession, ProgramsFlashAndEepromAsTheFilesSay) {
     EXPECT_EQ(target.lockByte(), 0x24);
     EXPECT_EQ(target.pagesWritten(), 0x1234u / 128 + 1);
     EXPECT_EQ(control<QProgressBar>("ProgressBar")->value(), 0);
+
+    // Lines that came fast show by themselves shortly after, the last one selected.
+    auto* shown = control<QPlainTextEdit>("MessageList");
+    ASSERT_TRUE(waitFor([&] { return shown->toPlainText().contains("Sending LockBits"); }));
+    if (c.faultEvery == 0) {
+        ASSERT_TRUE(waitFor([&] { return shown->textCursor().selectedText().startsWith("EEprom Prog Done in : "); }));
+    }
 
     // The log: loader lines, one line per page, lock bits, loader lines, one per byte.
     QStringList expected{"Open Flash Hex File", "Flash Hex File OK " + QString::number(0x1234 - 0x40 + 1) + " Bytes"};
