@@ -29,7 +29,10 @@ A page that the target asks for again is repeated; at the fourth repeat programm
 the file (bytes the file leaves out are sent as FF), and exactly the EEPROM bytes the file holds.
 Flash files may hold at most 128 KiB, EEPROM files at most 4 KiB: a record beyond that stops the
 load with an "Out Of Range" message; a bad checksum or a broken line stops it with a message naming
-the line.</p>
+the line, and so does a file that ends without its end record (a file cut short), at the line after
+its last. A flash image larger than the target's flash less its boot section is refused before the
+first page, with both sizes in the message list and the status line. A target that disappears in
+the middle of programming ends the run as failed.</p>
 
 <h3>Monitor</h3>
 <p>The <b>Monitor</b> button opens a terminal on the same port: what you type is sent, and the
@@ -39,8 +42,11 @@ printable characters that the target sends are shown on the left.</p>
 <p>Ports keep the names COM1, COM2, ... The program numbers the serial devices of this computer:
 USB adapters (ttyUSB, ttyACM), built-in ports (ttyS<i>k</i> becomes COM<i>k</i>+1 when free) and every
 path listed, separated by colons, in the environment variable <b>EXTRA_SERIAL_PORTS</b>. A device
-keeps its number once you have used it. If a port cannot be opened, the message says why (for
-instance that your user is not in the <i>dialout</i> group, or that another program holds the port).</p>
+keeps its number once you have used it. The numbers of devices that were unplugged go to new ones
+when you choose a port, so a new adapter always gets one of COM1 to COM6. If a port cannot be
+opened, the message says why (for instance that your user is not in the <i>dialout</i> group, or
+that another program holds the port). The speed can be chosen before any port; it is used when a
+port is opened.</p>
 
 <h3>Settings</h3>
 <p>Every choice is stored at once in the settings of the user (on Linux the file
@@ -53,7 +59,7 @@ instance that your user is not in the <i>dialout</i> group, or that another prog
 <tr><td>LockBit</td><td>BLB01, BLB02, BLB11, BLB12</td><td>true or false</td></tr>
 <tr><td>Wirefold</td><td>Wirefold, NodeID</td><td>ENABLE shows the node buttons; the last node id</td></tr>
 <tr><td>Startup</td><td>Version</td><td>the version that ran last</td></tr>
-<tr><td>Serial Devices</td><td>COM<i>n</i></td><td>the device path behind each port name</td></tr>
+<tr><td>Serial Devices</td><td>COM<i>n</i></td><td>the device path behind each port you chose</td></tr>
 </table>
 <p>"BootLoad on Reset" is not stored: it is ticked at every start.</p>
 )";
