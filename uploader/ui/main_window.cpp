@@ -584,7 +584,7 @@ bool TForm1::sendNodeCommand(bool reset) {
     try {
         ComPort1.discardReceive();
         ComPort1.discardTransmit();
-        for (char c : reset ? NodeResetFrame(*id) : NodeLoadFrame(*id)) ComPort1.write(std::string(1, c));
+        ComPort1.write(reset ? NodeResetFrame(*id) : NodeLoadFrame(*id));  // one write per frame
     } catch (const platform::SerialError&) {
         AddMessage("Invalid NodeID");
         return false;
