@@ -281,6 +281,7 @@ private:
     bool menuShortcutOverEdit(QObject* watched, QKeyEvent* key) const;
     std::string loopStoppedCaption() const;
     void connectMarkerControls();
+    void placeZoomButtons();
     void updateZoomEnabled();
     bool antennaMode() const;
     void stepMarker(QCheckBox* box, uint16_t& index, int delta);

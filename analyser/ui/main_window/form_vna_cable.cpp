@@ -12,7 +12,6 @@
 #include "analyser/core/sweep_inputs.h"
 #include "analyser/ui/dialogs/form_calcule.h"
 #include "analyser/ui/dialogs/form_saisie.h"
-#include "analyser/ui/dialogs/form_saisie.h"
 #include "analyser/ui/dialogs/form_velo.h"
 #include "analyser/ui/main_window/form_vna.h"
 #include "platform/text/number_format.h"

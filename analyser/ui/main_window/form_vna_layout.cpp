@@ -258,14 +258,13 @@ void TFormVna::buildControls() {
     GrosSWR->setText("Mini");
     GrosSWR->setEnabled(false);
 
-    BpZoom = placed<QPushButton>(client, "BpZoom", 116, 88, 0, 0);
+    // Placed under the graph as it resizes (form_vna_markers.cpp).
+    BpZoom = placed<QPushButton>(client, "BpZoom", 320, 491, 100, 22);
     BpZoom->setText("&Zoom M1/M2");
     BpZoom->setEnabled(false);
-    BpZoom->hide();  // its place and handlers come with the zoom
-    BpunZoom = placed<QPushButton>(client, "BpunZoom", 116, 88, 0, 0);
+    BpunZoom = placed<QPushButton>(client, "BpunZoom", 424, 491, 80, 22);
     BpunZoom->setText("unZoom");
     BpunZoom->setEnabled(false);
-    BpunZoom->hide();
 
     Image = placed<QLabel>(client, "Image", 112, 100, 529, 385);
     Image->setCursor(Qt::CrossCursor);

@@ -18,23 +18,28 @@
 #include "analyser/ui/analyser_windows.h"
 #include "analyser/ui/dialogs/form_saisie.h"
 #include "analyser/ui/main_window/form_vna.h"
-#include "analyser/ui/widgets/mouse_hook.h"
+#include "analyser/ui/widgets/event_hook.h"
 #include "platform/text/rounding.h"
 
-using analyser::ui::MouseHook;
+using analyser::ui::EventHook;
+
+namespace {
+
+QPoint at(const QEvent& e) { return static_cast<const QMouseEvent&>(e).position().toPoint(); }
+
+}  // namespace
 
 void TFormVna::connectMarkerControls() {
     Image->setMouseTracking(true);
-    new MouseHook(Image, QEvent::MouseButtonPress, [this](const QMouseEvent& e) {
-        const QPoint p = e.position().toPoint();
-        ImageMouseDown(e.button(), e.modifiers(), p.x(), p.y());
+    new EventHook(Image, QEvent::MouseButtonPress, [this](QEvent& e) {
+        const auto& mouse = static_cast<const QMouseEvent&>(e);
+        ImageMouseDown(mouse.button(), mouse.modifiers(), at(e).x(), at(e).y());
     });
-    new MouseHook(Image, QEvent::MouseMove, [this](const QMouseEvent& e) {
-        const QPoint p = e.position().toPoint();
-        ImageMouseMove(p.x(), p.y());
-    });
-    new MouseHook(EditFrM1, QEvent::MouseButtonDblClick, [this](const QMouseEvent&) { EditFrM1DblClick(); });
-    new MouseHook(EditFrM2, QEvent::MouseButtonDblClick, [this](const QMouseEvent&) { EditFrM2DblClick(); });
+    new EventHook(Image, QEvent::MouseMove, [this](QEvent& e) { ImageMouseMove(at(e).x(), at(e).y()); });
+    // The zoom buttons stand under the graph, beside the mode's name.
+    new EventHook(Image, QEvent::Resize, [this](QEvent&) { placeZoomButtons(); });
+    new EventHook(EditFrM1, QEvent::MouseButtonDblClick, [this](QEvent&) { EditFrM1DblClick(); });
+    new EventHook(EditFrM2, QEvent::MouseButtonDblClick, [this](QEvent&) { EditFrM2DblClick(); });
     connect(EditFrM1, &QLineEdit::textChanged, this, &TFormVna::EditFrM1Change);
     connect(EditFrM2, &QLineEdit::textChanged, this, &TFormVna::EditFrM2Change);
     connect(BpM1P, &QToolButton::clicked, this, &TFormVna::BpM1PClick);
@@ -45,7 +50,7 @@ void TFormVna::connectMarkerControls() {
     connect(BpunZoom, &QPushButton::clicked, this, &TFormVna::BpunZoomClick);
 
     const auto onMouseUp = [](QWidget* box, auto handler) {
-        new MouseHook(box, QEvent::MouseButtonRelease, [handler](const QMouseEvent&) { handler(); });
+        new EventHook(box, QEvent::MouseButtonRelease, [handler](QEvent&) { handler(); });
     };
     for (QCheckBox* box : {TraceSWR, TraceZ, TraceRL, TracePhase, TraceRs, TraceXS})
         onMouseUp(box, [this] { TraceCourbesMouseUp(); });
@@ -57,6 +62,16 @@ void TFormVna::connectMarkerControls() {
     onMouseUp(GrosSWR, [this] { GrosSWRMouseUp(); });
     onMouseUp(GrosM1, [this] { GrosM1MouseUp(); });
     onMouseUp(GrosM2, [this] { GrosM2MouseUp(); });
+}
+
+void TFormVna::placeZoomButtons() {
+    const int top = Image->y() + Image->height() + 1;
+    const int left = LabelMode->x() + LabelMode->width() + 8;
+    const int zoomWidth = std::max(100, BpZoom->sizeHint().width());
+    BpZoom->setGeometry(left, top, zoomWidth, 22);
+    BpunZoom->setGeometry(left + zoomWidth + 4, top, std::max(80, BpunZoom->sizeHint().width()), 22);
+    BpZoom->show();
+    BpunZoom->show();
 }
 
 void TFormVna::updateZoomEnabled() { BpZoom->setEnabled(TraceM1->isChecked() && TraceM2->isChecked()); }

@@ -12,18 +12,13 @@
 #include <gtest/gtest.h>
 
 #include "analyser/ui/dialogs/form_saisie.h"
+#include "analyser/ui/tests/instant_clock.h"
 #include "analyser/ui/tests/window_harness.h"
 
+using analyser::ui::test::InstantClock;
 using analyser::ui::test::WindowHarness;
 
 namespace {
-
-// The marker's 200 ms pause passes at once.
-class InstantClock : public analyser::LinkClock {
-public:
-    std::chrono::steady_clock::time_point now() override { return std::chrono::steady_clock::now(); }
-    void pause(std::chrono::microseconds) override {}
-};
 
 // Ten intervals from 1 to 2 MHz, 100 kHz apart.
 void tenPoints(analyser::Variables& v) {
@@ -75,7 +70,7 @@ TEST_F(EntryDialogTest, TypedMarkerFrequencyGoesToTheNearestPointLowerOnATie) {
         QCheckBox* box = c.marker == 1 ? f->TraceM1 : f->TraceM2;
         box->setChecked(false);
         f->DrawGraph();
-        c.marker == 1 ? f->EditFrM1DblClick() : f->EditFrM2DblClick();
+        QTest::mouseDClick(c.marker == 1 ? f->EditFrM1 : f->EditFrM2, Qt::LeftButton);
         ASSERT_TRUE(dialog().isVisible());
         EXPECT_FALSE(f->isEnabled());
         EXPECT_EQ(dialog().LabelPour->text(), box->text());

@@ -1,0 +1,400 @@
+// Markers, hover read-out, switches and zoom in the main window, driven by mouse and
+// buttons; the zoom and the band markers against the emulated instrument.
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include "analyser/core/markers.h"
+#include "analyser/ui/tests/emulated_instrument.h"
+#include "analyser/ui/tests/instant_clock.h"
+#include "analyser/ui/tests/window_harness.h"
+#include "emulators/dizuvoz/emulator.h"
+
+using analyser::ui::test::EmulatedInstrument;
+using analyser::ui::test::InstantClock;
+using analyser::ui::test::WindowHarness;
+using namespace std::chrono_literals;
+
+namespace {
+
+// The window as it starts without an instrument: 1 to 180 MHz in 500 points 358 kHz
+// apart, a 670 x 390 graph whose plot columns 46 to 619 hold points 0 to 500.
+class MarkersTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        f = &h.start(&clock);
+        v = h.vars;
+        ASSERT_TRUE(h.showActive());
+    }
+    void click(Qt::MouseButton button, int x, int y = 200, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QTest::mouseClick(f->Image, button, mods, QPoint(x, y));
+    }
+    // Each redraw shows a new picture.
+    qint64 picture() const { return f->Image->pixmap().cacheKey(); }
+    QStringList panels() const {
+        QStringList texts;
+        for (int p = 1; p <= 7; ++p) texts << f->BarrePanels[p]->text();
+        return texts;
+    }
+
+    WindowHarness h;
+    InstantClock clock;
+    TFormVna* f = nullptr;
+    analyser::Variables* v = nullptr;
+};
+
+TEST_F(MarkersTest, ClicksOnTheGraphPlaceTheMarkersInsideThePlotColumnsOnly) {
+    click(Qt::LeftButton, 46);
+    EXPECT_EQ(v->M1Index, 0);
+    EXPECT_TRUE(f->TraceM1->isChecked());
+    EXPECT_FALSE(f->GrosM1->isEnabled());
+    EXPECT_FALSE(f->BpZoom->isEnabled());
+
+    click(Qt::RightButton, 619, 5);   // the row is not checked
+    EXPECT_EQ(v->M2Index, 500);
+    EXPECT_TRUE(f->TraceM2->isChecked());
+    EXPECT_TRUE(f->BpZoom->isEnabled());
+
+    click(Qt::LeftButton, 333);
+    EXPECT_EQ(v->M1Index, 251);
+
+    for (int x : {45, 620}) {
+        SCOPED_TRACE(x);
+        const qint64 before = picture();
+        click(Qt::LeftButton, x);
+        click(Qt::RightButton, x);
+        EXPECT_EQ(v->M1Index, 251);
+        EXPECT_EQ(v->M2Index, 500);
+        EXPECT_EQ(picture(), before);
+    }
+}
+
+TEST_F(MarkersTest, MiddleClickTogglesTheMemoLineEvenBesideThePlot) {
+    click(Qt::MiddleButton, 10, 60);
+    EXPECT_TRUE(v->MemoOn);
+    EXPECT_DOUBLE_EQ(v->MemoRatio, 350.0 / 40);
+    click(Qt::MiddleButton, 300, 60);
+    EXPECT_FALSE(v->MemoOn);
+    for (int y : {20, 370}) {   // the top 21 and bottom 20 rows never hold it
+        click(Qt::MiddleButton, 300, y);
+        EXPECT_FALSE(v->MemoOn) << y;
+    }
+    EXPECT_FALSE(f->TraceM1->isChecked());
+    EXPECT_FALSE(f->TraceM2->isChecked());
+}
+
+TEST_F(MarkersTest, CtrlAndShiftClicksAndTheButtonsStepAShownMarkerWithinTheSweep) {
+    // Hidden markers do not move, and nothing is redrawn.
+    const qint64 hidden = picture();
+    const int m1 = v->M1Index, m2 = v->M2Index;
+    click(Qt::RightButton, 300, 200, Qt::ControlModifier);
+    click(Qt::RightButton, 300, 200, Qt::ShiftModifier);
+    for (QToolButton* b : {f->BpM1P, f->BpM2P}) QTest::mouseClick(b, Qt::LeftButton);
+    EXPECT_EQ(v->M1Index, m1);
+    EXPECT_EQ(v->M2Index, m2);
+    EXPECT_EQ(picture(), hidden);
+
+    click(Qt::LeftButton, 46);
+    click(Qt::RightButton, 619);
+    struct Step {
+        std::function<void()> act;
+        int m1, m2;
+    };
+    const Step steps[] = {
+        {[&] { click(Qt::LeftButton, 300, 200, Qt::ControlModifier); }, 0, 500},   // at the limit: stays, redraws
+        {[&] { click(Qt::RightButton, 300, 200, Qt::ControlModifier); }, 1, 500},
+        {[&] { click(Qt::RightButton, 300, 200, Qt::ShiftModifier); }, 1, 500},
+        {[&] { click(Qt::LeftButton, 300, 200, Qt::ShiftModifier); }, 1, 499},
+        {[&] { QTest::mouseClick(f->BpM1M, Qt::LeftButton); }, 0, 499},
+        {[&] { QTest::mouseClick(f->BpM1M, Qt::LeftButton); }, 0, 499},
+        {[&] { QTest::mouseClick(f->BpM2P, Qt::LeftButton); }, 0, 500},
+        {[&] { QTest::mouseClick(f->BpM2P, Qt::LeftButton); }, 0, 500},
+        {[&] { QTest::mouseClick(f->BpM1P, Qt::LeftButton); }, 1, 500},
+        {[&] { QTest::mouseClick(f->BpM2M, Qt::LeftButton); }, 1, 499},
+    };
+    int n = 0;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(n++);
+        const qint64 before = picture();
+        s.act();
+        EXPECT_EQ(v->M1Index, s.m1);
+        EXPECT_EQ(v->M2Index, s.m2);
+        EXPECT_NE(picture(), before);
+    }
+    // A middle click with Ctrl does nothing.
+    const qint64 before = picture();
+    click(Qt::MiddleButton, 300, 60, Qt::ControlModifier);
+    EXPECT_FALSE(v->MemoOn);
+    EXPECT_EQ(picture(), before);
+}
+
+// Alt+click puts a marker on the chosen band's default; Ctrl+Shift+click does the same
+// where the window manager takes Alt+click for itself. Antenna mode with a band only.
+TEST_F(MarkersTest, AltOrCtrlShiftClickPutsAMarkerOnTheBandDefault) {
+    v->BandIndex = 6;   // 20 m: markers at 14 and 14.35 MHz
+    for (Qt::KeyboardModifiers mods : {Qt::KeyboardModifiers(Qt::AltModifier),
+                                       Qt::KeyboardModifiers(Qt::AltModifier | Qt::ControlModifier),
+                                       Qt::KeyboardModifiers(Qt::ControlModifier | Qt::ShiftModifier)}) {
+        SCOPED_TRACE(int(mods));
+        v->M1Index = v->M2Index = 0;
+        f->TraceM1->setChecked(false);
+        f->TraceM2->setChecked(false);
+        f->DrawGraph();
+        click(Qt::LeftButton, 500, 200, mods);
+        click(Qt::RightButton, 500, 200, mods);
+        click(Qt::MiddleButton, 500, 60, mods);
+        EXPECT_EQ(v->M1Index, 36);   // 13.888 MHz is nearer 14 than 14.246
+        EXPECT_EQ(v->M2Index, 37);
+        EXPECT_TRUE(f->TraceM1->isChecked());
+        EXPECT_TRUE(f->TraceM2->isChecked());
+        EXPECT_TRUE(f->BpZoom->isEnabled());
+        EXPECT_FALSE(v->MemoOn);
+        EXPECT_EQ(v->InputMode, 0);
+    }
+
+    // No band, or another mode: nothing but the length box's colour.
+    for (bool noBand : {true, false}) {
+        SCOPED_TRACE(noBand);
+        v->BandIndex = noBand ? 0 : 6;
+        if (!noBand) f->MPerteClick();
+        v->M1Index = 3;
+        QPalette red = f->EditLong->palette();
+        red.setColor(QPalette::Base, Qt::red);
+        f->EditLong->setPalette(red);
+        click(Qt::LeftButton, 500, 200, Qt::AltModifier);
+        click(Qt::RightButton, 500, 200, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(v->M1Index, 3);
+        EXPECT_EQ(f->EditLong->palette().color(QPalette::Base), QColor(Qt::white));
+    }
+}
+
+TEST_F(MarkersTest, HoverShowsThePointBelowTheClickedOneInsideThePlot) {
+    f->DrawGraph();
+    for (int i = 0; i <= v->Samples; ++i) v->SwrRatio[i] = 1 + i / 100.0;
+    QTest::mouseMove(f->Image, QPoint(333, 100));   // a click here picks point 251
+    const QString point = QString::fromStdString(v->DecimalChar);
+    EXPECT_EQ(f->BarrePanels[1]->text(), "  90" + point + "500000 Mhz");
+    EXPECT_EQ(f->BarrePanels[2]->text(), " Swr : 3" + point + "50");
+    EXPECT_EQ(panels().filter(QRegularExpression("\\S")).size(), 7);
+
+    QTest::mouseMove(f->Image, QPoint(47, 100));   // SampleAtX 1: still point 0
+    EXPECT_EQ(f->BarrePanels[1]->text(), "  1.000000 Mhz");
+
+    f->MTransmissionClick();
+    QTest::mouseMove(f->Image, QPoint(333, 200));
+    EXPECT_EQ(panels().filter(QRegularExpression("\\S")).size(), 3);
+    EXPECT_TRUE(f->BarrePanels[4]->text().startsWith(" T.L. : "));
+
+    const qint64 before = f->Image->pixmap().cacheKey();
+    for (QPoint outside : {QPoint(333, 19), QPoint(333, 371), QPoint(45, 200), QPoint(620, 200)}) {
+        QTest::mouseMove(f->Image, QPoint(333, 200));
+        QTest::mouseMove(f->Image, outside);
+        EXPECT_EQ(panels().join(""), "") << outside.x() << "," << outside.y();
+    }
+    EXPECT_EQ(f->Image->pixmap().cacheKey(), before);   // moving never redraws
+}
+
+TEST_F(MarkersTest, SwitchesActOnTheMouseButtonsReleaseOnly) {
+    // Marker boxes: the default points of 500 samples, the big read-out offered.
+    QTest::mouseClick(f->TraceM1, Qt::LeftButton);
+    EXPECT_EQ(v->M1Index, 167);
+    EXPECT_TRUE(f->GrosM1->isEnabled());
+    QTest::mouseClick(f->TraceM2, Qt::LeftButton);
+    EXPECT_EQ(v->M2Index, 330);
+    EXPECT_TRUE(f->BpZoom->isEnabled());
+
+    // At most one big read-out.
+    QTest::mouseClick(f->TraceMini, Qt::LeftButton);
+    ASSERT_TRUE(f->GrosSWR->isEnabled());
+    QTest::mouseClick(f->GrosSWR, Qt::LeftButton);
+    QTest::mouseClick(f->GrosM1, Qt::LeftButton);
+    EXPECT_TRUE(f->GrosM1->isChecked());
+    EXPECT_FALSE(f->GrosSWR->isChecked());
+    QTest::mouseClick(f->GrosM2, Qt::LeftButton);
+    EXPECT_TRUE(f->GrosM2->isChecked());
+    EXPECT_FALSE(f->GrosM1->isChecked());
+    QTest::mouseClick(f->GrosSWR, Qt::LeftButton);
+    EXPECT_FALSE(f->GrosM2->isChecked());
+    QTest::mouseClick(f->TraceMini, Qt::LeftButton);
+    EXPECT_FALSE(f->GrosSWR->isChecked());
+    EXPECT_FALSE(f->GrosSWR->isEnabled());
+
+    // Switching a marker off puts it on point 0 and takes its big read-out away.
+    QTest::mouseClick(f->GrosM1, Qt::LeftButton);
+    QTest::mouseClick(f->TraceM1, Qt::LeftButton);
+    EXPECT_EQ(v->M1Index, 0);
+    EXPECT_FALSE(f->GrosM1->isChecked());
+    EXPECT_FALSE(f->GrosM1->isEnabled());
+    EXPECT_FALSE(f->BpZoom->isEnabled());
+
+    QTest::mouseClick(f->Echelle60, Qt::LeftButton);
+    EXPECT_EQ(v->RLScale, 60);
+    EXPECT_FALSE(f->Echelle30->isChecked());
+    QTest::mouseClick(f->Echelle30, Qt::LeftButton);
+    EXPECT_EQ(v->RLScale, 30);
+
+    // A release of another button toggles nothing but redraws.
+    const qint64 before = picture();
+    QTest::mouseClick(f->TraceSWR, Qt::RightButton);
+    EXPECT_TRUE(f->TraceSWR->isChecked());
+    EXPECT_NE(picture(), before);
+
+    // The keyboard toggles a box without its handler.
+    f->TraceM1->setFocus();
+    QTest::keyClick(f->TraceM1, Qt::Key_Space);
+    EXPECT_TRUE(f->TraceM1->isChecked());
+    EXPECT_EQ(v->M1Index, 0);
+    EXPECT_FALSE(f->GrosM1->isEnabled());
+}
+
+TEST_F(MarkersTest, ZoomButtonsShowWholeUnderTheGraphAtEverySize) {
+    for (QSize size : {QSize(800, 570), QSize(1200, 900)}) {
+        f->resize(size);
+        for (QPushButton* b : {f->BpZoom, f->BpunZoom}) {
+            SCOPED_TRACE(b->objectName().toStdString());
+            EXPECT_TRUE(b->isVisible());
+            EXPECT_GE(b->width(), b->sizeHint().width());
+            EXPECT_GT(b->y(), f->Image->geometry().bottom());
+            EXPECT_LE(b->geometry().bottom(), b->parentWidget()->height());
+        }
+    }
+}
+
+// Against the emulated antenna on COM7.
+class MarkersSweepTest : public ::testing::Test {
+protected:
+    static dizuvoz::LoadModel antenna() {
+        dizuvoz::LoadModel model;
+        model.load = dizuvoz::Load::Antenna;
+        return model;
+    }
+    void SetUp() override {
+        f = &h.start(&clock);
+        v = h.vars;
+        ASSERT_TRUE(v->ComSelected);
+        ASSERT_TRUE(h.showActive());
+    }
+    // One sweep and its park.
+    void sweep() {
+        const std::size_t before = emulator->commands().size();
+        f->BpUneMesureClick();
+        ASSERT_TRUE(emulator->waitForCommands(before + 2, 5s));
+    }
+    // Zoom texts carry no thousands separators.
+    static double mhz(QString text) { return text.replace(',', '.').toDouble(); }
+
+    WindowHarness h;
+    InstantClock clock;
+    EmulatedInstrument instrument{h, antenna()};
+    dizuvoz::Emulator* emulator = instrument.emulator.get();
+    TFormVna* f = nullptr;
+    analyser::Variables* v = nullptr;
+};
+
+TEST_F(MarkersSweepTest, ZoomSweepsBetweenTheMarkersAndUnzoomPutsRangeAndMarkersBack) {
+    sweep();
+    QTest::mouseClick(f->Image, Qt::LeftButton, {}, QPoint(400, 200));
+    QTest::mouseClick(f->Image, Qt::RightButton, {}, QPoint(150, 200));   // M2 left of M1
+    const int m1 = v->M1Index, m2 = v->M2Index;
+    const double low = v->FreqHz[m2], high = v->FreqHz[m1];
+    const QString m1Text = f->EditFrM1->text(), m2Text = f->EditFrM2->text();
+    ASSERT_TRUE(f->BpZoom->isEnabled());
+
+    QTest::mouseClick(f->BpZoom, Qt::LeftButton);
+    ASSERT_TRUE(emulator->waitForCommands(4, 5s));
+    EXPECT_DOUBLE_EQ(mhz(f->EditFrDebut->text()) * 1e6, low);
+    EXPECT_DOUBLE_EQ(mhz(f->EditFrFin->text()) * 1e6, high);
+    EXPECT_EQ(v->FStartHz, static_cast<uint32_t>(low));
+    EXPECT_EQ(v->FEndHz, static_cast<uint32_t>(high));
+    EXPECT_EQ(v->M1Index, 0);
+    EXPECT_EQ(v->M2Index, v->Samples);
+    EXPECT_TRUE(f->BpunZoom->isEnabled());
+
+    QTest::mouseClick(f->BpunZoom, Qt::LeftButton);
+    ASSERT_TRUE(emulator->waitForCommands(6, 5s));
+    EXPECT_EQ(f->EditFrDebut->text(), "1");
+    EXPECT_EQ(f->EditFrFin->text(), "180");
+    EXPECT_EQ(v->FStartHz, 1000000u);
+    EXPECT_EQ(v->M1Index, m1);
+    EXPECT_EQ(v->M2Index, m2);
+    EXPECT_EQ(f->EditFrM1->text(), m1Text);
+    EXPECT_EQ(f->EditFrM2->text(), m2Text);
+    EXPECT_FALSE(f->BpunZoom->isEnabled());
+    EXPECT_EQ(v->InputMode, 0);
+}
+
+TEST_F(MarkersSweepTest, ZoomWithInvalidInputsChangesNothing) {
+    sweep();
+    QTest::mouseClick(f->Image, Qt::LeftButton, {}, QPoint(300, 200));
+    QTest::mouseClick(f->Image, Qt::RightButton, {}, QPoint(400, 200));
+    const auto commands = emulator->commands().size();
+    const auto messages = h.messages.size();
+
+    struct Case {
+        const char* what;
+        std::function<void()> spoil;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"both markers on one point", [&] { v->M2Index = v->M1Index; }, nullptr},
+        {"no sample count",
+         [&] {
+             v->M2Index = v->M1Index + 10;
+             f->EditEchantillons->setText("");
+         },
+         "'' is not a valid integer value"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.spoil();
+        const uint16_t m1 = v->M1Index, m2 = v->M2Index;
+        f->BpZoomClick();
+        EXPECT_EQ(f->EditFrDebut->text(), "1");
+        EXPECT_EQ(f->EditFrFin->text(), "180");
+        EXPECT_EQ(v->M1Index, m1);
+        EXPECT_EQ(v->M2Index, m2);
+        EXPECT_EQ(v->ZoomSave[0], "");
+        EXPECT_FALSE(f->BpunZoom->isEnabled());
+        EXPECT_EQ(emulator->commands().size(), commands);
+        if (c.message) {
+            EXPECT_TRUE(h.saw(c.message));
+        }
+    }
+    EXPECT_EQ(h.messages.size(), messages + 1);
+}
+
+TEST_F(MarkersSweepTest, BandMarkersArePlacedOnceAfterTheFirstGoodSweepOnTheBand) {
+    v->BandIndex = 6;   // 20 m: 13.9 to 14.5 MHz, markers at 14 and 14.35
+    v->MarkersPlaced = false;
+    f->EditFrDebut->setText("13.9");
+    f->EditFrFin->setText("14.5");
+    sweep();
+    EXPECT_TRUE(v->MarkersPlaced);
+    EXPECT_NEAR(v->FreqHz[v->M1Index], 14.0e6, v->StepHz / 2);
+    EXPECT_NEAR(v->FreqHz[v->M2Index], 14.35e6, v->StepHz / 2);
+    EXPECT_TRUE(f->TraceM1->isChecked());
+    EXPECT_TRUE(f->TraceM2->isChecked());
+    EXPECT_EQ(v->InputMode, 0);
+
+    // A marker moved since stays where the user put it.
+    QTest::mouseClick(f->BpM1P, Qt::LeftButton);
+    const int moved = v->M1Index;
+    sweep();
+    EXPECT_EQ(v->M1Index, moved);
+
+    // In another mode the band counts as placed without moving a marker.
+    f->MPerteClick();
+    v->MarkersPlaced = false;
+    v->M1Index = 5;
+    sweep();
+    EXPECT_TRUE(v->MarkersPlaced);
+    EXPECT_EQ(v->M1Index, 5);
+}
+
+}  // namespace
