@@ -1,5 +1,6 @@
 #include "analyser/core/instrument_port.h"
 
+#include <optional>
 #include <thread>
 
 namespace analyser {
@@ -26,12 +27,14 @@ void SerialInstrumentPort::open() {
 void SerialInstrumentPort::close() {
     if (!m_port.isOpen()) return;
     // Commands written just before closing (the park) must still reach the instrument.
+    std::optional<platform::SerialError> failure;
     try {
         if (!m_port.deviceLost()) m_port.drainTransmit();
-    } catch (const platform::SerialError&) {
-        // Closing stays harmless: a device gone meanwhile loses its last bytes anyway.
+    } catch (const platform::SerialError& e) {
+        failure = e;
     }
     m_port.close();
+    if (failure) throw *failure;
 }
 
 std::chrono::steady_clock::time_point SystemLinkClock::now() {

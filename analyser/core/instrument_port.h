@@ -20,13 +20,15 @@ public:
     // 115200 bit/s 8N1, DTR and RTS on; nothing if already open. Throws
     // platform::SerialError naming the port ("Cannot open COM3: ...") on failure.
     virtual void open() = 0;
-    virtual void close() = 0;                     // harmless on a closed port
+    // Harmless on a closed port. Bytes still queued get the stall limit to leave; the port
+    // is closed in every case, and then platform::SerialError is thrown if they could not.
+    virtual void close() = 0;
     virtual bool isOpen() const = 0;
     virtual void discardReceive() = 0;
     virtual void discardTransmit() = 0;
     virtual std::string readAll() = 0;            // every waiting byte; empty when none
     // Queues the bytes without waiting for them to leave. Throws platform::SerialError
-    // when the port is closed or the device is gone.
+    // when the port is closed, the device is gone or takes no data for the stall limit.
     virtual void write(const std::string& bytes) = 0;
     virtual std::size_t bytesWaiting() = 0;
 };

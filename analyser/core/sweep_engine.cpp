@@ -77,7 +77,20 @@ bool InstrumentLink::OpenPort() {
 
 void InstrumentLink::ClosePort() {
     if (!m_vars.ComOpen) return;
-    m_port.close();
+    m_vars.ComOpen = false;
+    try {
+        m_port.close();
+    } catch (const platform::SerialError& e) {
+        serialFailure(e.what());   // closed all the same; the last bytes did not leave
+    }
+}
+
+void InstrumentLink::closeAfterFailure() {
+    try {
+        m_port.close();
+    } catch (const platform::SerialError&) {
+        // The write's failure is the one reported.
+    }
     m_vars.ComOpen = false;
 }
 
@@ -86,6 +99,7 @@ bool InstrumentLink::send(const std::string& line) {
         m_port.write(line + "\r");
         return true;
     } catch (const platform::SerialError& e) {
+        closeAfterFailure();
         serialFailure(e.what());
         return false;
     }
@@ -206,18 +220,20 @@ void InstrumentLink::takeCalibrationValues(uint16_t samples, double startHz, dou
 
 bool InstrumentLink::ParkInstrument() {
     if (!m_vars.ComOpen) return true;
-    // Parking only quiets the instrument before the port closes: a line that is gone
-    // has nothing left to park, and its failure was reported by the task before.
+    // A line that failed before was closed then (ComOpen false); a failure here is new,
+    // typically an adapter that has stopped taking data, and is reported once.
     try {
         for (const char* line : {"0", "10", "1", "0"}) {
             m_clock.pause(kShortPause);
             m_port.write(std::string(line) + "\r");
         }
-    } catch (const platform::SerialError&) {
+        m_clock.pause(kShortPause);
+        m_port.close();
+        m_vars.ComOpen = false;
+    } catch (const platform::SerialError& e) {
+        closeAfterFailure();
+        serialFailure(e.what());
     }
-    m_clock.pause(kShortPause);
-    m_port.close();
-    m_vars.ComOpen = false;
     return true;
 }
 

@@ -10,8 +10,9 @@
 //
 // Every operation runs on the window thread and blocks it. Failures are reported once,
 // through showMessage, with the analyser's texts; serial-layer errors (a port that
-// cannot be opened, a device that vanished) show the layer's text, which names the port.
-// No operation throws.
+// cannot be opened, a device that vanished or stopped taking data) show the layer's text,
+// which names the port. A port whose write failed is closed (ComOpen false): it can only
+// fail again, and the next task opens it afresh. No operation throws.
 #include "analyser/core/instrument_port.h"
 #include "analyser/core/variables.h"
 
@@ -76,6 +77,7 @@ public:
 private:
     bool send(const std::string& line);   // one line plus CR; false after a reported error
     void serialFailure(const std::string& text);
+    void closeAfterFailure();   // a port whose write failed: closed, ComOpen false
     void takeCalibrationValues(uint16_t samples, double startHz, double endHz);
 
     struct CalibrationInputs {

@@ -10,6 +10,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -149,6 +150,27 @@ void PseudoTerminal::writeAll(const std::string& bytes, std::chrono::millisecond
         if (left == 0) failPty("write", ETIMEDOUT);
         pollfd p{m_master, POLLOUT, 0};
         ::poll(&p, 1, std::min(left, 50));
+    }
+}
+
+void PseudoTerminal::fillUnread() {
+    if (m_heldSlave < 0 || m_master < 0) throw SerialError("Pseudo-terminal: no slave held to fill from");
+    // The master's line discipline keeps 4095 bytes for a reader; once it holds them, the
+    // buffers before it drain no further. A write refused after that point means the line
+    // stays full: one refused earlier may find room the kernel frees a moment later.
+    constexpr int kDisciplineFull = 4095;
+    const std::string chunk(4096, '\x55');
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (;;) {
+        int held = 0;
+        const bool disciplineFull = ::ioctl(m_master, FIONREAD, &held) == 0 && held >= kDisciplineFull;
+        ssize_t n = ::write(m_heldSlave, chunk.data(), chunk.size());
+        if (n > 0 || (n < 0 && errno == EINTR)) continue;
+        if (n < 0 && errno != EAGAIN) failPty("fill", errno);
+        if (disciplineFull) return;
+        if (std::chrono::steady_clock::now() > deadline) failPty("fill", ETIMEDOUT);
+        pollfd p{m_heldSlave, POLLOUT, 0};
+        ::poll(&p, 1, 10);
     }
 }
 

@@ -44,6 +44,12 @@ public:
     void writeAll(const std::string& bytes,
                   std::chrono::milliseconds stallTimeout = std::chrono::milliseconds(5000));
 
+    // Plays a peer that has stopped reading: writes from the held slave descriptor until
+    // the master side can hold nothing more, so that a program's next write on the slave
+    // stalls. The master must not be read afterwards. Throws without a held slave, or
+    // when the line does not fill within a few seconds.
+    void fillUnread();
+
     void releaseSlave();   // drops the slave descriptor held by this object
     void closeMaster();    // hangs up the slave side, as an unplugged device would
 

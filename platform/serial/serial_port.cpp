@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <thread>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -71,10 +72,17 @@ bool isDeviceGoneError(int err) {
 
 SerialPort::~SerialPort() { close(); }
 
-void SerialPort::fail(const std::string& what, int err) const {
+void SerialPort::fail(const std::string& what, int err) const { fail(what, reasonText(err)); }
+
+void SerialPort::fail(const std::string& what, const std::string& reason) const {
     std::string label = m_name.empty() ? m_path : m_name;
     if (!m_name.empty() && !m_path.empty() && m_name != m_path) label += " (" + m_path + ")";
-    throw SerialError(what + " " + label + ": " + reasonText(err));
+    throw SerialError(what + " " + label + ": " + reason);
+}
+
+void SerialPort::failStalled() {
+    m_lost = true;
+    fail("Cannot write to", "the device has taken no data for " + stallLimitText(m_stallLimit));
 }
 
 void SerialPort::open(const std::string& devicePath, const SerialSettings& settings,
@@ -248,11 +256,11 @@ void SerialPort::write(const std::string& bytes) {
             if (isDeviceGoneError(err)) m_lost = true;
             fail("Cannot write to", err);
         }
-        auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
-            std::chrono::steady_clock::now() - lastProgress).count();
-        if (waited >= kWriteStallMs) fail("Cannot write to", ETIMEDOUT);
+        const auto left = m_stallLimit - std::chrono::duration_cast<std::chrono::milliseconds>(
+                                             std::chrono::steady_clock::now() - lastProgress);
+        if (left.count() <= 0) failStalled();
         pollfd p{m_fd, POLLOUT, 0};
-        int r = ::poll(&p, 1, static_cast<int>(kWriteStallMs - waited));
+        int r = ::poll(&p, 1, static_cast<int>(left.count()));
         if (r > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 && (p.revents & POLLOUT) == 0) {
             m_lost = true;
             fail("Cannot write to", EIO);
@@ -262,13 +270,29 @@ void SerialPort::write(const std::string& bytes) {
 
 void SerialPort::drainTransmit() {
     if (m_fd < 0) return;
-    while (::tcdrain(m_fd) != 0 && errno == EINTR) {
+    if (m_lost) fail("Cannot write to", EIO);
+    // tcdrain has no time-out: an adapter that stops taking data would hold us for ever.
+    int queued = 0;
+    int before = -1;
+    auto lastProgress = std::chrono::steady_clock::now();
+    while (::ioctl(m_fd, TIOCOUTQ, &queued) == 0 && queued > 0) {
+        const auto now = std::chrono::steady_clock::now();
+        if (before < 0 || queued < before) lastProgress = now;
+        before = queued;
+        if (now - lastProgress >= m_stallLimit) failStalled();
+        // At 115200 bit/s a millisecond moves about 11 bytes; slower lines take longer.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }
 
 unsigned int termiosSpeed(int baudRate) {
     static_assert(sizeof(speed_t) <= sizeof(unsigned int), "speed_t fits");
     return static_cast<unsigned int>(speedConstantFor(baudRate));
+}
+
+std::string stallLimitText(std::chrono::milliseconds limit) {
+    const auto ms = limit.count();
+    return ms % 1000 == 0 ? std::to_string(ms / 1000) + " s" : std::to_string(ms) + " ms";
 }
 
 bool portExistsAndIsFree(const std::string& devicePath) {

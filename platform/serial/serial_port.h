@@ -9,7 +9,11 @@
 // The descriptor is non-blocking; no call waits for received data.
 // Device loss (hang-up, unplugged adapter, closed pseudo-terminal master) is noticed on
 // the receive side (poll reporting POLLHUP/POLLERR, read failing with EIO) and on write.
+// A device that takes no data for the stall limit (an adapter that has stopped working)
+// counts as lost too: the write or drain that waited fails, and so does every later one
+// at once, so that no caller waits the limit twice.
 // Not thread-safe: one owner thread at a time.
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
@@ -41,7 +45,8 @@ public:
     SerialPort& operator=(const SerialPort&) = delete;
 
     static constexpr std::size_t kReceiveCapacity = 1 << 20;  // bytes kept in our buffer
-    static constexpr int kWriteStallMs = 5000;  // a write making no progress this long fails
+    // A write or drain that makes no progress this long fails.
+    static constexpr std::chrono::milliseconds kDefaultStallLimit{5000};
 
     // Opens devicePath with the settings; does nothing if already open.
     // Throws SerialError naming displayName (or the path when empty) on failure, with the
@@ -67,13 +72,20 @@ public:
     // much the buffer holds.
     std::string readAll();
     std::string read(std::size_t maxBytes);
-    // Queues the bytes; blocks only while the kernel's output queue is full (at most
-    // kWriteStallMs without progress). An empty string sends nothing.
+    // Queues the bytes; blocks only while the kernel's output queue is full (at most the
+    // stall limit without progress). An empty string sends nothing.
     // Throws SerialError if the port is closed, the device is gone or the write stalls.
     void write(const std::string& bytes);
-    void drainTransmit();               // waits until every queued byte is sent (tcdrain)
+    // Waits until the kernel's output queue is empty, watching it shrink (TIOCOUTQ).
+    // Throws SerialError when it does not shrink for the stall limit or the device is gone.
+    // Nothing to do on a closed port.
+    void drainTransmit();
 
-    // True once the device has reported hang-up or an error (for instance unplugged).
+    void setStallLimit(std::chrono::milliseconds limit) { m_stallLimit = limit; }
+    std::chrono::milliseconds stallLimit() const { return m_stallLimit; }
+
+    // True once the device has reported hang-up or an error (for instance unplugged), or
+    // has taken no data for the stall limit.
     bool deviceLost() const { return m_lost; }
 
 private:
@@ -82,6 +94,8 @@ private:
     void dropReceived();
     void applySettings();
     [[noreturn]] void fail(const std::string& what, int err) const;
+    [[noreturn]] void fail(const std::string& what, const std::string& reason) const;
+    [[noreturn]] void failStalled();
 
     int m_fd = -1;
     std::string m_path;
@@ -90,11 +104,15 @@ private:
     std::string m_rx;                   // bytes drained from the kernel; read up to m_rxHead
     std::size_t m_rxHead = 0;
     bool m_lost = false;
+    std::chrono::milliseconds m_stallLimit = kDefaultStallLimit;
 };
 
 // The termios speed constant (B9600, B115200, ...) for a rate in bit/s; B0 (0) when the
 // rate has no constant. For code that sets up its own terminal descriptor.
 unsigned int termiosSpeed(int baudRate);
+
+// "5 s", or "300 ms" when not whole seconds: how long a stalled write waited.
+std::string stallLimitText(std::chrono::milliseconds limit);
 
 // Whether path names a terminal device that exists and that nobody holds exclusively:
 // opens it with O_NOCTTY|O_NONBLOCK, checks isatty, takes and drops the lock.

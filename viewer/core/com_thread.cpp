@@ -1,13 +1,28 @@
 #include "viewer/core/com_thread.h"
 
+#include <algorithm>
+
 #include "viewer/core/sweep_command.h"
 #include "viewer/serial/vum_comport.h"
 
 namespace viewer {
 
 std::chrono::milliseconds TComThreadTiming::DefaultReplyTimeout(int32_t count) {
-    const int64_t points = count > 1002 ? count : 1002;
-    return std::chrono::milliseconds(51840 * points / 1002);
+    return std::max(std::chrono::milliseconds(5000), std::chrono::milliseconds(52) * int64_t(count));
+}
+
+void ReplySilence::Start(Clock::time_point now) {
+    m_lastHeard = now;
+    m_heard = 0;
+}
+
+bool ReplySilence::Expired(uint32_t waiting, Clock::time_point now, std::chrono::milliseconds timeout) {
+    if (waiting != m_heard) {
+        m_heard = waiting;
+        m_lastHeard = now;
+        return false;
+    }
+    return now - m_lastHeard >= timeout;
 }
 
 TComThread::TComThread(TComThreadHost& host, int32_t startKhz, int32_t endKhz, int32_t stepCount,
@@ -62,13 +77,14 @@ void TComThread::Execute() {
         port.FlowCtrl().SetXonXoff(false);
         port.OnDataAvailable = [](TVumComPort*) {};   // keeps received bytes queued
         port.SetRxBuffer(16384);
+        port.SetStallLimit(m_timing.WriteStall);
         port.SetActive(true);
 
         port.PurgeTx();
         pause(m_timing.Settle);
         port.PurgeRx();
         Busy = false;
-        auto sentAt = std::chrono::steady_clock::now();
+        ReplySilence silence;
         while (!m_terminated) {
             if (port.DeviceLost())
                 throw EVumComPort(port.LostText());
@@ -78,17 +94,18 @@ void TComThread::Execute() {
                 m_host.CopySettingsToThread(*this);
                 port.PurgeRx();
                 port.WriteString(SweepCommandText(StartKhz, EndKhz, StepCount, DdsKhzFactor));
-                sentAt = std::chrono::steady_clock::now();
+                silence.Start(std::chrono::steady_clock::now());
                 ++RequestsSent;
             }
             if (!pause(m_timing.Pause)) continue;
             const uint32_t needed = 4u * uint32_t(StepCount);
-            if (port.InQueCount() >= needed) {
+            const uint32_t waiting = port.InQueCount();
+            if (waiting >= needed) {
                 port.Read(ReplyBuffer.data(), int32_t(needed));
                 m_host.SweepDone(*this, ReplyBuffer.data());
                 ++RepliesDone;
                 Busy = false;
-            } else if (std::chrono::steady_clock::now() - sentAt >= m_timing.ReplyTimeout(StepCount)) {
+            } else if (silence.Expired(waiting, std::chrono::steady_clock::now(), m_timing.ReplyTimeout(StepCount))) {
                 ++TimeOuts;
                 Busy = false;   // the next request purges what came of this one
             }

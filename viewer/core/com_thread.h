@@ -3,10 +3,10 @@
 // sweep request after another and hands each complete reply to its host.
 //
 // Before every request it copies the host's settings (CopySettingsToThread) and discards
-// whatever is waiting, so a lost or extra byte never shifts a later reply. A reply that
-// does not complete within the time-out is dropped and the request sent again. A port
-// that cannot be opened or a device that goes away ends the worker and is reported once
-// through SweepFailed.
+// whatever is waiting, so a lost or extra byte never shifts a later reply. A reply after
+// which the line stays silent for the time-out is dropped and the request sent again. A
+// port that cannot be opened, a device that goes away or stops taking data ends the
+// worker (closing the port) and is reported once through SweepFailed.
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -38,10 +38,27 @@ public:
 struct TComThreadTiming {
     std::chrono::milliseconds Pause{50};     // before each request and between polls
     std::chrono::milliseconds Settle{100};   // after opening, between the two purges
-    // Longest wait for a complete reply of count points before asking again.
+    // Longest silence while a reply of count points is awaited before asking again.
     std::function<std::chrono::milliseconds(int32_t count)> ReplyTimeout = DefaultReplyTimeout;
-    // The instrument answers up to 1002 points within 51.84 s; more points take longer.
+    // max(5 s, count x 52 ms): the instrument measures a point in at most about 52 ms,
+    // and a short sweep still gets time to start.
     static std::chrono::milliseconds DefaultReplyTimeout(int32_t count);
+    // A write that makes no progress this long ends the worker.
+    std::chrono::milliseconds WriteStall{5000};
+};
+
+// Tells when an awaited reply has gone silent: no new byte for the time-out since the
+// request or since the last byte that arrived.
+class ReplySilence {
+public:
+    using Clock = std::chrono::steady_clock;
+    void Start(Clock::time_point now);   // the request has been sent
+    // waiting: the bytes of the reply received so far.
+    bool Expired(uint32_t waiting, Clock::time_point now, std::chrono::milliseconds timeout);
+
+private:
+    Clock::time_point m_lastHeard{};
+    uint32_t m_heard = 0;
 };
 
 class TComThread {

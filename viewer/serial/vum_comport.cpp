@@ -21,7 +21,6 @@ namespace {
 std::mutex g_resolverLock;
 PortPathResolver g_resolver;
 
-constexpr int kWriteStallMs = 5000;   // a write that makes no progress this long fails
 constexpr int kTxEmptyPollMs = 10;    // how often a pending transmission is looked at
 
 }  // namespace
@@ -266,11 +265,16 @@ int32_t TVumComPort::Write(const void* buffer, int32_t n) {
         }
         if (w < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
             throw EVumComPort("Write to port '" + m_path + "' failed: " + std::strerror(errno));
-        const auto waited = std::chrono::steady_clock::now() - lastProgress;
-        if (waited > std::chrono::milliseconds(kWriteStallMs))
-            throw EVumComPort("Write to port '" + m_path + "' failed: no progress");
+        const auto left = m_stallLimit - std::chrono::duration_cast<std::chrono::milliseconds>(
+                                             std::chrono::steady_clock::now() - lastProgress);
+        if (left.count() <= 0) {
+            // An adapter that takes nothing more is as good as gone; nobody waits on it twice.
+            m_lost = true;
+            throw EVumComPort("Write to port '" + m_path + "' failed: the device has taken no data for " +
+                              platform::stallLimitText(m_stallLimit));
+        }
         pollfd p{m_fd, POLLOUT, 0};
-        ::poll(&p, 1, 50);
+        ::poll(&p, 1, int(std::min<int64_t>(left.count(), 50)));
     }
     m_txPending = true;
     wakeEventThread();

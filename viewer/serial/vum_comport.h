@@ -10,6 +10,7 @@
 // exclude each other; the count never exceeds the bytes in the buffer.
 // Device loss (hang-up, EIO) ends the event thread and sets DeviceLost().
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -123,7 +124,11 @@ public:
     void PurgeRx();
     void PurgeTx();
 
-    // True once the device hung up or failed; the event thread has then ended.
+    // A write that makes no progress this long fails (5 s unless set); the device then
+    // counts as lost.
+    void SetStallLimit(std::chrono::milliseconds limit) { m_stallLimit = limit; }
+
+    // True once the device hung up, failed or took no data for the stall limit.
     bool DeviceLost() const { return m_lost.load(); }
     std::string LostText() const;   // "Connection lost on port '<path>'"
     // Device path of the open port (or of the last attempt).
@@ -169,6 +174,7 @@ private:
     std::size_t m_rxCapacity = 8192;
     uint32_t m_inQueCount = 0;
     std::mutex m_writeLock;
+    std::chrono::milliseconds m_stallLimit{5000};
 };
 
 // The event thread of an open port: waits (poll) on the descriptor and on its stop event

@@ -4,6 +4,7 @@
 
 #include "emulators/dizuvoz/emulator.h"
 #include "analyser/core/tests/link_test_support.h"
+#include "platform/serial/pseudo_terminal.h"
 
 #include <gtest/gtest.h>
 
@@ -219,6 +220,43 @@ TEST_F(LinkOverPty, UnpluggedInstrumentIsReportedOnce) {
     EXPECT_FALSE(view.led.back());
     EXPECT_TRUE(link->ParkInstrument());   // closing a dead line stays quiet
     EXPECT_FALSE(vars->ComOpen);
+    EXPECT_EQ(messages.messages.size(), 1u);
+}
+
+// An adapter that stops taking data must not freeze the window: parking gives up after
+// the stall limit, closes the port and says why, once.
+TEST(LinkStall, ParkOnALineThatTakesNoDataClosesThePortWithinTheLimit) {
+    platform::PseudoTerminal pty;
+    platform::PortCatalogue catalogue(platform::ComMap{{7, pty.slavePath()}},
+                                      platform::CatalogueSources{false, false, "/nonexistent"});
+    SerialInstrumentPort port(catalogue);
+    port.serialPort().setStallLimit(300ms);
+    auto vars = std::make_unique<Variables>();
+    vars->ComNumber = 7;
+    vars->ComSelected = true;
+    test::VirtualClock clock;
+    test::RecordingView view;
+    test::MessageCapture messages;
+    InstrumentLink link(*vars, port, clock, view);
+    ASSERT_TRUE(link.OpenPort());
+    pty.fillUnread();
+
+    const auto t0 = std::chrono::steady_clock::now();
+    EXPECT_TRUE(link.ParkInstrument());
+    const auto took = std::chrono::steady_clock::now() - t0;
+    EXPECT_GE(took, 300ms);
+    EXPECT_LT(took, platform::SerialPort::kDefaultStallLimit);
+    EXPECT_FALSE(vars->ComOpen);
+    EXPECT_FALSE(port.isOpen());
+    EXPECT_TRUE(platform::portExistsAndIsFree(pty.slavePath()));
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].kind, platform::MessageKind::Error);
+    const std::string& text = messages.messages[0].text;
+    EXPECT_EQ(text.rfind("Cannot write to COM7", 0), 0u) << text;
+    EXPECT_NE(text.find("has taken no data"), std::string::npos) << text;
+
+    link.ClosePort();
+    EXPECT_TRUE(link.ParkInstrument());
     EXPECT_EQ(messages.messages.size(), 1u);
 }
 

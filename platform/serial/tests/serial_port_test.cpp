@@ -193,6 +193,33 @@ TEST_F(SerialPortTest, LostDeviceIsReportedAndWritesFail) {
     EXPECT_NE(text.find("COM7"), std::string::npos) << text;
 }
 
+// An adapter that stops taking data must not hold the program: the write fails after the
+// stall limit, and every later write or drain fails at once instead of waiting again.
+TEST_F(SerialPortTest, AWriteToAPeerThatStoppedReadingFailsAfterTheStallLimit) {
+    port.setStallLimit(500ms);
+    pty.fillUnread();
+    auto timed = [](const std::function<void()>& f) {
+        const auto t0 = std::chrono::steady_clock::now();
+        f();
+        return std::chrono::steady_clock::now() - t0;
+    };
+    std::string text;
+    const auto stalled = timed([&] { text = errorText([&] { port.write("0\r10\r1\r0\r"); }); });
+    EXPECT_GE(stalled, 500ms);
+    EXPECT_LT(stalled, SerialPort::kDefaultStallLimit);
+    EXPECT_NE(text.find("COM7"), std::string::npos) << text;
+    EXPECT_NE(text.find("has taken no data for 500 ms"), std::string::npos) << text;
+    EXPECT_TRUE(port.deviceLost());
+
+    const auto later = timed([&] {
+        EXPECT_THROW(port.write("0\r"), SerialError);
+        EXPECT_THROW(port.drainTransmit(), SerialError);
+    });
+    EXPECT_LT(later, 500ms);
+    port.close();
+    EXPECT_FALSE(port.isOpen());
+}
+
 TEST(SerialPortErrors, OpenFailuresNameThePortAndTheReason) {
     SerialPort port;
     std::string text = errorText([&] { port.open("/nonexistent/ttyUSB9", SerialSettings{}, "COM9"); });

@@ -9,6 +9,7 @@
 
 #include "emulators/dizuvoz/emulator.h"
 #include "platform/serial/pseudo_terminal.h"
+#include "platform/serial/serial_port.h"
 #include "viewer/core/sweep_exchange.h"
 #include "viewer/serial/vum_comport.h"
 
@@ -236,6 +237,32 @@ TEST(SweepWorkerRawPeer, SettingsChangedWhileAReplyIsAwaitedApplyToTheNextSweepO
     EXPECT_EQ(s.EndKhz, 30000);
     EXPECT_EQ(s.StepCount, 500);
     EXPECT_EQ(std::string(s.Reply.begin(), s.Reply.end()), reply);
+}
+
+// An adapter that stops taking data: the request's write gives up after the stall limit,
+// the worker closes the port and reports why, once.
+TEST(SweepWorkerRawPeer, APeerThatStopsReadingEndsTheWorkerWithinTheStallLimit) {
+    MainThreadHandOver handOver;
+    platform::PseudoTerminal pty;
+    SetPortPathResolver([&](int) { return pty.slavePath(); });
+    Host host;
+    TComThreadTiming timing;
+    timing.Pause = 5ms;
+    timing.ReplyTimeout = [](int32_t) { return 20ms; };
+    timing.WriteStall = 300ms;
+    TComThread worker(host, 100, 30000, 500, 3, handOver, timing);
+    worker.Resume();
+    // Filled once the opening purges are over, so the next requests find the line full.
+    ASSERT_TRUE(handOver.serveUntil([&] { return worker.RequestsSent.load() >= 1; }, deadline()));
+    pty.fillUnread();
+    const auto filled = std::chrono::steady_clock::now();
+    ASSERT_TRUE(handOver.serveUntil([&] { return worker.Finished(); }, deadline()));
+    EXPECT_LT(std::chrono::steady_clock::now() - filled, 5s);
+    worker.StopAndWait();
+    SetPortPathResolver(nullptr);
+    ASSERT_EQ(host.failureCount(), 1u);
+    EXPECT_NE(host.failures[0].find("has taken no data for 300 ms"), std::string::npos) << host.failures[0];
+    EXPECT_TRUE(platform::portExistsAndIsFree(pty.slavePath()));
 }
 
 TEST(SweepWorkerRawPeer, StopUnderAByteFloodReturnsPromptly) {

@@ -210,6 +210,30 @@ TEST_F(ComPortTest, AHungUpDeviceIsReportedAndTheEventThreadEnds) {
     EXPECT_FALSE(port.Active());
 }
 
+// An adapter that takes no more data: the write gives up after the stall limit, the
+// device counts as lost, and closing is prompt.
+TEST_F(ComPortTest, AWriteToAPeerThatStoppedReadingFailsAfterTheStallLimit) {
+    port.SetStallLimit(500ms);
+    port.SetActive(true);
+    pty.fillUnread();
+    const auto t0 = std::chrono::steady_clock::now();
+    try {
+        port.WriteString("0\r1073742\r500\r642098\r");
+        FAIL() << "a write to a full line succeeded";
+    } catch (const EVumComPort& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "Write to port '" + pty.slavePath() + "' failed: the device has taken no data for 500 ms");
+    }
+    const auto took = std::chrono::steady_clock::now() - t0;
+    EXPECT_GE(took, 500ms);
+    EXPECT_LT(took, 5s);
+    EXPECT_TRUE(port.DeviceLost());
+    const auto closing = std::chrono::steady_clock::now();
+    port.SetActive(false);
+    EXPECT_LT(std::chrono::steady_clock::now() - closing, 500ms);
+    EXPECT_FALSE(port.Active());
+}
+
 TEST_F(ComPortTest, ExclusiveUseIsReleasedOnClose) {
     port.SetActive(true);
     TVumComPort second(handOver);
