@@ -7,6 +7,8 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 
 #include "platform/serial/port_catalogue.h"
 #include "platform/text/rounding.h"
@@ -28,18 +30,52 @@ void showError(const std::string& text) {
     platform::showMessage({platform::MessageKind::Error, text, platform::MessageButtons::Ok, "Fout"});
 }
 
-QLabel* label(QWidget* parent, const char* name, const QString& text, int x, int y, bool rightAligned = false) {
+QLabel* label(QWidget* parent, const QString& name, const QString& text, int x, int y) {
     auto* l = new QLabel(text, parent);
     l->setObjectName(name);
     l->adjustSize();
-    if (rightAligned) l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     l->move(x, y);
     return l;
 }
 
+// A caption that ends rightEdge, a few pixels before the control it names, however wide
+// the font makes it.
+QLabel* rightAlignedLabel(QWidget* parent, const char* name, const QString& text, int rightEdge, int y) {
+    QLabel* l = label(parent, name, text, 0, y);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    l->move(rightEdge - l->width(), y);
+    return l;
+}
+
+// The closed box shows the port's name ("COM3"), which always fits; the drop-down and the
+// tool tip show the device beside it, which may be a long /dev/serial/by-id path.
+class PortComboBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter painter(this);
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        option.currentText = ShownPortName(currentText());
+        painter.drawComplexControl(QStyle::CC_ComboBox, option);
+        painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+    }
+};
+
 QString valueText(const char* format, long double v) {
     if (std::isinf(v)) return v > 0 ? QString(QChar(0x221E)) : QString("-") + QChar(0x221E);
     return QString::asprintf(format, double(v));
+}
+
+// Shows the value in its format; a text too wide for its label (a point within a hair of
+// 0 dB with an unusual R.L. offset gives |Z| in the millions) takes an exponent and as
+// many digits as fit, since a cut-off leading digit would read as another number.
+void showValue(QLabel* label, const char* format, long double v) {
+    label->setText(valueText(format, v));
+    for (int digits = 6; digits >= 0 && label->sizeHint().width() > label->width(); --digits)
+        label->setText(QString::asprintf("%.*e", digits, double(v)));
 }
 
 }  // namespace
@@ -55,29 +91,31 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent) {
 
     btnStart = new QPushButton("Start", this);
     btnStart->setObjectName("btnStart");
-    btnStart->setGeometry(8, 8, 75, 25);
-    Label12 = label(this, "Label12", "Comport", 105, 11, true);
-    cbComPort = new QComboBox(this);
+    // Buttons, check boxes and labels take the room their text needs in the font at hand.
+    btnStart->setGeometry(8, 8, std::max(75, btnStart->sizeHint().width()), 25);
+    Label12 = rightAlignedLabel(this, "Label12", "Comport", 148, 11);
+    cbComPort = new PortComboBox(this);
     cbComPort->setObjectName("cbComPort");
     cbComPort->setGeometry(152, 8, 89, 21);
-    Label13 = label(this, "Label13", "Steps", 278, 11, true);
+    Label13 = rightAlignedLabel(this, "Label13", "Steps", 307, 11);
     eSteps = new TEdit("500", this);
     eSteps->setObjectName("eSteps");
     eSteps->setGeometry(311, 8, 61, 21);
     eSteps->setToolTip("Steps between 10 and 4000");
-    Label14 = label(this, "Label14", "R.L. Cal", 400, 11, true);
+    Label14 = rightAlignedLabel(this, "Label14", "R.L. Cal", 440, 11);
     eCalRL = new TEdit("-0.9", this);
     eCalRL->setObjectName("eCalRL");
     eCalRL->setGeometry(444, 8, 51, 21);
     Label15 = label(this, "Label15", "dB", 501, 11);
-    Label16 = label(this, "Label16", "DDS freq.", 526, 11, true);
+    Label16 = rightAlignedLabel(this, "Label16", "DDS freq.", 575, 11);
     eDDSFreq = new TEdit("400000000", this);
     eDDSFreq->setObjectName("eDDSFreq");
     eDDSFreq->setGeometry(579, 8, 82, 21);
     Label17 = label(this, "Label17", "Hz.", 667, 11);
     btnZoom = new QPushButton("Zoom", this);
     btnZoom->setObjectName("btnZoom");
-    btnZoom->setGeometry(709, 8, 75, 25);
+    const int zoomWidth = std::max(75, btnZoom->sizeHint().width());
+    btnZoom->setGeometry(784 - zoomWidth, 8, zoomWidth, 25);
     btnZoom->setEnabled(false);
 
     panel = new TPanelPlus(this);
@@ -119,7 +157,7 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent) {
     auto makeCheck = [&](const char* name, const char* caption, int x, int y, int w, bool on) {
         auto* c = new QCheckBox(caption, GroupBox3);
         c->setObjectName(name);
-        c->setGeometry(x, y, w, 17);
+        c->setGeometry(x, y, std::max(w, c->sizeHint().width()), std::max(17, c->sizeHint().height()));
         c->setChecked(on);
         connect(c, &QCheckBox::clicked, this, [this] { cbPlotClick(); });
         return c;
@@ -144,6 +182,7 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent) {
     setTabOrder(btnZoom, eDDSFreq);
 
     connect(btnStart, &QPushButton::clicked, this, [this] { btnStartClick(); });
+    connect(cbComPort, &QComboBox::currentTextChanged, cbComPort, &QWidget::setToolTip);
     connect(btnZoom, &QPushButton::clicked, this, [this] { btnZoomClick(); });
     eFstart->OnExit = [this](QObject*) { eFstartExit(); };
     eFend->OnExit = [this](QObject*) { eFendExit(); };
@@ -167,35 +206,45 @@ TMainForm::~TMainForm() {
 }
 
 void TMainForm::buildValueTable() {
+    // Each column is at least as wide as the widest text the point pass gives with the
+    // default R.L. offset (|Z| and Rs reach 48292.63 next to 0 dB); a column moves right
+    // when the one before it, or the row captions, need the room.
     struct Column {
         const char* header;
         const char* suffix;
-        int x, width, headerRight;
+        int x, width;
+        const char* widest;
     };
-    static const Column columns[] = {{"Frequency", "F", 72, 62, 134}, {"SWR", "SWR", 140, 36, 176},
-                                     {"R.L.", "RL", 182, 34, 216},    {"Phase", "Phase", 222, 34, 256},
-                                     {"|Z|", "Z", 262, 38, 300},      {"Rs", "Rs", 306, 38, 344},
-                                     {"|Xs|", "Xs", 350, 38, 388}};
+    static const Column columns[] = {{"Frequency", "F", 72, 62, "180.000"}, {"SWR", "SWR", 140, 36, "965.85"},
+                                     {"R.L.", "RL", 182, 34, "-20.9"},      {"Phase", "Phase", 222, 34, "179.8"},
+                                     {"|Z|", "Z", 262, 38, "48292.63"},     {"Rs", "Rs", 306, 38, "48292.63"},
+                                     {"|Xs|", "Xs", 350, 38, "48292.63"}};
     static const struct {
         const char* caption;
         const char* prefix;
         int y;
     } rows[] = {{"Lowest SWR", "lowswr_", 32}, {"Marker 1", "marker1_", 51}, {"Marker 2", "marker2_", 70}};
+    constexpr int kGap = 4;
+    int right = 0;
+    for (const auto& r : rows) {
+        const QLabel* l = label(GroupBox1, QString(r.prefix) + "caption", r.caption, 8, r.y);
+        right = std::max(right, l->geometry().right() + 1);
+    }
     for (const Column& c : columns) {
         auto* h = new QLabel(c.header, GroupBox1);
         h->setObjectName(QString("Header") + c.suffix);
         h->adjustSize();
-        h->move(c.headerRight - h->width(), 13);
-    }
-    for (const auto& r : rows) {
-        auto* l = new QLabel(r.caption, GroupBox1);
-        l->setObjectName(QString(r.prefix) + "caption");
-        l->move(8, r.y);
-        for (const Column& c : columns) {
+        QLabel probe(c.widest);
+        probe.setFont(GroupBox1->font());
+        const int x = std::max(c.x, right + kGap);
+        const int width = std::max({c.width, probe.sizeHint().width(), h->width()});
+        right = x + width;
+        h->move(right - h->width(), 13);
+        for (const auto& r : rows) {
             auto* v = new QLabel(GroupBox1);
             const QString name = QString(r.prefix) + c.suffix;
             v->setObjectName(name);
-            v->setGeometry(c.x, r.y, c.width, 13);
+            v->setGeometry(x, r.y, width, 13);
             v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             m_valueLabels.insert(name, v);
         }
@@ -478,7 +527,11 @@ void TMainForm::fillRow(const QString& prefix, int32_t index) {
     const bool valid = index >= 0 && index < VnaList.Count();
     const TVNAEntry* e = valid ? VnaList.GetEntry(index) : nullptr;
     auto set = [&](const char* suffix, const char* format, long double TVNAEntry::*field) {
-        m_valueLabels.value(prefix + suffix)->setText(e ? valueText(format, e->*field) : QString());
+        QLabel* label = m_valueLabels.value(prefix + suffix);
+        if (e)
+            showValue(label, format, e->*field);
+        else
+            label->clear();
     };
     set("F", "%0.3f", &TVNAEntry::Frequency);
     set("SWR", "%0.2f", &TVNAEntry::Swr);

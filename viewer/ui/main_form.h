@@ -24,6 +24,9 @@
 
 namespace viewer {
 
+// What the closed port list shows of an item "COM3  /dev/ttyUSB0": "COM3".
+inline QString ShownPortName(const QString& itemText) { return itemText.section(' ', 0, 0); }
+
 class TMainForm : public QWidget {
     Q_OBJECT
 public:

@@ -2,7 +2,9 @@
 // markers, zoom and the plot's pixels.
 #include "viewer/ui/main_form.h"
 
+#include <QAbstractItemView>
 #include <QKeyEvent>
+#include <QStyleOptionComboBox>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -11,6 +13,7 @@
 #include "testing/message_capture.h"
 #include "testing/qt_application.h"
 #include "viewer/core/plot_geometry.h"
+#include "viewer/core/point_pass.h"
 
 using namespace viewer;
 
@@ -258,6 +261,104 @@ TEST_F(MainFormTest, AnExactlyTotalReflectionShowsInfinityNotNaN) {
     EXPECT_EQ(row("marker1_")[0], "5.000");
 }
 
+// Every caption shows whole, and no control lies over another.
+TEST_F(MainFormTest, EveryCaptionShowsWholeAndNothingOverlaps) {
+    QList<QWidget*> parents = form->findChildren<QWidget*>();
+    parents << form.get();
+    for (QWidget* parent : parents) {
+        QList<QWidget*> siblings;
+        for (QWidget* w : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (w->isVisibleTo(form.get()) && !w->isWindow()) siblings << w;
+        for (QWidget* w : siblings) {
+            const auto* label = qobject_cast<QLabel*>(w);
+            const auto* button = qobject_cast<QAbstractButton*>(w);
+            const QString name = w->objectName();
+            if ((label && !label->text().isEmpty()) || button) {
+                EXPECT_GE(w->width(), w->sizeHint().width()) << name.toStdString();
+                EXPECT_GE(w->height(), w->minimumSizeHint().height()) << name.toStdString();
+                EXPECT_TRUE(parent->rect().contains(w->geometry())) << name.toStdString();
+            }
+            for (QWidget* other : siblings) {
+                if (other == w) continue;
+                EXPECT_FALSE(w->geometry().intersects(other->geometry()))
+                    << name.toStdString() << " / " << other->objectName().toStdString();
+            }
+        }
+    }
+}
+
+// The value table against the extreme values each quantity takes over every sample the
+// instrument can send (default R.L. offset): all of it shows, in its plain format. With
+// digits of one width, the largest value (or, for return loss, the most negative) has
+// the widest text.
+TEST_F(MainFormTest, TheWidestValuesShowWhole) {
+    const struct {
+        const char* suffix;
+        long double TVNAEntry::*field;
+    } quantities[] = {{"SWR", &TVNAEntry::Swr}, {"RL", &TVNAEntry::Rl}, {"Phase", &TVNAEntry::Phase},
+                      {"Z", &TVNAEntry::Z},     {"Rs", &TVNAEntry::Rs}, {"Xs", &TVNAEntry::Xs}};
+    using Sample = std::pair<uint16_t, uint16_t>;   // phase, magnitude
+    struct Extremes {
+        long double low = INFINITY, high = -INFINITY;
+        Sample lowSample, highSample;
+    } extremes[std::size(quantities)];
+    TVNAEntry e;
+    for (int32_t mag = 0; mag < 1024; ++mag)
+        for (int32_t phase = 0; phase < 1024; ++phase) {
+            e.RawMag = mag;
+            e.RawPhase = phase;
+            ComputePoint(e, -0.9L, kPhaseFactor);
+            for (std::size_t k = 0; k < std::size(quantities); ++k) {
+                const long double v = e.*(quantities[k].field);
+                Extremes& x = extremes[k];
+                if (v < x.low) x.low = v, x.lowSample = {uint16_t(phase), uint16_t(mag)};
+                if (v > x.high) x.high = v, x.highSample = {uint16_t(phase), uint16_t(mag)};
+            }
+        }
+    for (std::size_t k = 0; k < std::size(quantities); ++k) {
+        const auto& q = quantities[k];
+        for (const Sample& sample : {extremes[k].lowSample, extremes[k].highSample}) {
+            SCOPED_TRACE(std::string(q.suffix) + " at phase " + std::to_string(sample.first) + ", magnitude " +
+                         std::to_string(sample.second));
+            // Two points of that sample up to 180 MHz; a marker on each, the lowest SWR on the second.
+            form->Markers = {0, 1, 179.0L, 179.5L, -1};
+            deliver(179000, 180000, 2, [&](int32_t) { return sample; });
+            ASSERT_EQ(form->Markers.Marker1Index, 0);
+            ASSERT_EQ(form->Markers.LowestSwrIndex, 1);
+            for (const char* row : {"lowswr_", "marker1_", "marker2_"}) {
+                for (const char* column : {"F", q.suffix}) {
+                    const QLabel* label = form->ValueLabel(QString(row) + column);
+                    EXPECT_FALSE(label->text().contains('e')) << label->text().toStdString();
+                    EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+                    EXPECT_TRUE(form->GroupBox1->rect().contains(label->geometry())) << column;
+                }
+            }
+        }
+    }
+}
+
+// An R.L. offset that puts a point a hair from 0 dB gives |Z| in the billions: shown with
+// an exponent that fits, never with its leading digits cut off.
+TEST_F(MainFormTest, AValueTooWideForItsColumnTakesAnExponent) {
+    form->eCalRL->setText("-0.91796865");   // magnitude 357: RL 1e-7 dB
+    form->eCalRLExit();
+    form->Markers.Marker1Index = 0;
+    form->Markers.Marker1FreqMhz = 1.0L;
+    deliver(1000, 2000, 10, [](int32_t) { return std::make_pair<uint16_t, uint16_t>(0, 357); });
+    ASSERT_EQ(form->Markers.Marker1Index, 0);
+    const TVNAEntry* point = form->VnaList.GetEntry(0);
+    ASSERT_GT(point->Z, 1e9L);
+    for (const char* column : {"SWR", "Z", "Rs"}) {
+        const QLabel* label = form->ValueLabel(QString("marker1_") + column);
+        SCOPED_TRACE(label->text().toStdString());
+        EXPECT_GE(label->width(), label->sizeHint().width());
+        EXPECT_TRUE(label->text().contains("e+"));
+        const long double shown = label->text().toDouble();
+        const long double value = std::string(column) == "SWR" ? point->Swr : std::string(column) == "Z" ? point->Z : point->Rs;
+        EXPECT_NEAR(double(shown / value), 1.0, 0.5);
+    }
+}
+
 TEST_F(MainFormTest, PortListFromTheCatalogue) {
     platform::PseudoTerminal pty;
     qputenv("EXTRA_SERIAL_PORTS", QByteArray::fromStdString(pty.slavePath()));
@@ -267,6 +368,33 @@ TEST_F(MainFormTest, PortListFromTheCatalogue) {
     ASSERT_GE(second.cbComPort->count(), 1);
     EXPECT_TRUE(second.cbComPort->currentText().contains(QString::fromStdString(pty.slavePath())));
     EXPECT_GT(second.cbComPort->currentData().toInt(), 0);
+}
+
+// A device with a long stable name: the closed list shows the port's name whole, the
+// drop-down and the tool tip the whole item.
+TEST_F(MainFormTest, ALongDevicePathShowsWholeInTheDropDown) {
+    platform::PseudoTerminal pty;
+    const std::string link = "/tmp/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0-" + std::to_string(::getpid());
+    pty.linkTo(link);
+    qputenv("EXTRA_SERIAL_PORTS", QByteArray::fromStdString(link));
+    TMainForm second;
+    second.show();
+    qunsetenv("EXTRA_SERIAL_PORTS");
+    QComboBox* list = second.cbComPort;
+    const int at = list->findText(QString::fromStdString(link), Qt::MatchContains);
+    ASSERT_GE(at, 0);
+    list->setCurrentIndex(at);
+    const QString item = list->currentText();
+    EXPECT_EQ(list->toolTip(), item);
+    EXPECT_EQ(ShownPortName(item), "COM" + QString::number(list->currentData().toInt()));
+
+    const QFontMetrics metrics = list->fontMetrics();
+    QStyleOptionComboBox option;
+    option.initFrom(list);
+    const QSize needed = list->style()->sizeFromContents(
+        QStyle::CT_ComboBox, &option, QSize(metrics.horizontalAdvance("COM255"), metrics.height()), list);
+    EXPECT_GE(list->width(), needed.width());
+    EXPECT_GE(list->view()->minimumWidth(), metrics.horizontalAdvance(item));
 }
 
 }  // namespace
