@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -83,6 +84,77 @@ void drawDds(QPainter& p, QSize size) {
     p.drawText(QRect(0, 6, size.width(), 36), Qt::AlignCenter, "+ / - until the counter reads\nthe test frequency");
 }
 
+// The calibration pictures: the instrument seen from the top, its front edge down, with
+// the USB lead going off to the left and the DUT and DET connectors on the front.
+constexpr int kDutX = 190;
+constexpr int kDetX = 270;
+
+void drawInstrumentTop(QPainter& p, QSize size) {
+    p.fillRect(QRect(QPoint(0, 0), size), QColor(236, 236, 230));
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(30, 30, 30), 5, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(0, 38, 40, 38);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(176, 176, 170));
+    p.drawRect(36, 32, 12, 12);
+
+    const QColor body(52, 72, 104);
+    p.setPen(QPen(Qt::black, 2));
+    p.setBrush(body);
+    p.drawRoundedRect(QRectF(48, 10, size.width() - 70, 74), 8, 8);
+    const QRectF plate(60, 20, 104, 30);
+    p.setBrush(QColor(214, 220, 228));
+    p.drawRoundedRect(plate, 4, 4);
+    QFont font("DejaVu Sans");
+    font.setPixelSize(17);
+    font.setBold(true);
+    p.setFont(font);
+    p.setPen(body);
+    p.drawText(plate, Qt::AlignCenter, "dizuVOZ");
+
+    font.setPixelSize(15);
+    p.setFont(font);
+    for (const auto& [x, name] : {std::pair{kDutX, "DUT"}, std::pair{kDetX, "DET"}}) {
+        p.setPen(QPen(Qt::black, 2));
+        p.setBrush(QColor(176, 176, 170));
+        p.drawRect(x - 11, 84, 22, 14);
+        p.setBrush(QColor(120, 120, 116));
+        p.drawEllipse(QPointF(x, 91), 4, 4);
+        p.setPen(Qt::white);
+        p.drawText(QRectF(x - 30, 58, 60, 22), Qt::AlignCenter, name);
+    }
+    p.setBrush(Qt::NoBrush);
+}
+
+// A cable hanging from one connector to the other near the lower edge, its ends at y.
+QPainterPath loopBetweenConnectors(int y) {
+    QPainterPath path;
+    path.moveTo(kDutX, y);
+    path.cubicTo(kDutX, 138, kDetX, 138, kDetX, y);
+    return path;
+}
+
+// Transmission: the shortest cable joins DUT and DET.
+void drawCalibrationTransmission(QPainter& p, QSize size) {
+    drawInstrumentTop(p, size);
+    const QPainterPath cable = loopBetweenConnectors(98);
+    p.setPen(QPen(QColor(30, 30, 30), 7, Qt::SolidLine, Qt::RoundCap));
+    p.drawPath(cable);
+    p.setPen(QPen(QColor(90, 90, 90), 2, Qt::SolidLine, Qt::RoundCap));
+    p.drawPath(cable);
+}
+
+// Reflection: nothing on either connector, a crossed-out cable between them.
+void drawCalibrationReflection(QPainter& p, QSize size) {
+    drawInstrumentTop(p, size);
+    p.setPen(QPen(QColor(150, 150, 150), 4, Qt::DashLine, Qt::RoundCap));
+    p.drawPath(loopBetweenConnectors(106));
+    p.setPen(QPen(QColor(200, 30, 30), 5, Qt::SolidLine, Qt::RoundCap));
+    const QPointF centre((kDutX + kDetX) / 2.0, 122);
+    p.drawLine(centre + QPointF(-10, -10), centre + QPointF(10, 10));
+    p.drawLine(centre + QPointF(-10, 10), centre + QPointF(10, -10));
+}
+
 bool write(const QString& folder, const char* name, QSize size, const std::function<void(QPainter&, QSize)>& draw) {
     QImage image(size, QImage::Format_RGB32);
     QPainter painter(&image);
@@ -106,6 +178,8 @@ int main(int argc, char** argv) {
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);
     const bool ok = write(folder, "about.jpg", QSize(117, 66), drawAbout) &&
-                    write(folder, "dds.jpg", QSize(269, 202), drawDds);
+                    write(folder, "dds.jpg", QSize(269, 202), drawDds) &&
+                    write(folder, "calibration_transmission.jpg", QSize(319, 139), drawCalibrationTransmission) &&
+                    write(folder, "calibration_reflection.jpg", QSize(318, 139), drawCalibrationReflection);
     return ok ? 0 : 1;
 }

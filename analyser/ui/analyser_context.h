@@ -20,6 +20,7 @@ class LinkClock;
 namespace analyser::ui {
 
 class AnalyserWindows;
+class FileDialogs;
 class MainWindowActions;
 
 // Where the program runs; tests replace each part.
@@ -29,6 +30,7 @@ struct AnalyserEnvironment {
     QString instanceLockPath;                // lock of the running copy; empty: per-user runtime folder
     analyser::LinkClock* clock = nullptr;    // elapsed time and pauses; null: the system clock
     std::function<void(const QUrl&)> openUrl;   // web links; empty: the desktop's browser
+    FileDialogs* fileDialogs = nullptr;      // open and save dialogs; null: Qt's
 };
 
 // The pieces every window may use, the main window included.

@@ -35,6 +35,8 @@ public:
     // Continuous sweeping: start it when idle, stop it (park and close) when running.
     virtual void startLoop() = 0;
     virtual void stopLoop() = 0;
+    // Turns the frequency extender off, as its "Inactif" menu item does.
+    virtual void extenderOff() = 0;
     // A dialog shown over the main window disables it and enables it again on closing.
     virtual void setMainEnabled(bool enabled) = 0;
 };

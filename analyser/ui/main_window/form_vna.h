@@ -37,6 +37,7 @@ class QWidget;
 class TLed;
 
 namespace analyser::ui {
+class FileDialogs;
 class FormVnaView;
 struct MenuRow;
 }  // namespace analyser::ui
@@ -66,6 +67,7 @@ public:
     void returnToAntennaMode() override;
     void startLoop() override;
     void stopLoop() override;
+    void extenderOff() override { MultiplicateurNonClick(); }
     void setMainEnabled(bool enabled) override { setEnabled(enabled); }
     bool enterMarkerFrequency(int marker, const QString& text) override;
 
@@ -103,11 +105,13 @@ public:
     void CompenserlebugdufirmwareClick();
     void EnableFreqExtClick();
 
-    // Menu handlers whose windows and files are built in their own files
-    // (menu_launchers.cpp until then).
+    // Data files and CSV export (form_vna_files.cpp).
     void MChargerVnaClick();
     void MSauverVnaClick();
     void MSauverCSVClick();
+
+    // Menu handlers whose windows and files are built in their own files
+    // (menu_launchers.cpp until then).
     void MSauverBmpClick();
     void MSauverPNGClick();
     void MImprimerClick();
@@ -139,7 +143,7 @@ public:
     void Multiplicateurx16Click();
     void MPortSerieClick();
     void MCalibrerDDSClick();
-    void MEtalonnageT1Click();
+    void MEtalonnageT1Click();   // form_vna_calibration.cpp
     void MEtalonnageR1Click();
     void VNA11Click();
     void MBandespredefinisSClick();
@@ -290,6 +294,8 @@ private:
     void enterMarkerUnseen(int marker, const std::string& text, bool ignoreThousands);
     void markerBoxChanged(int marker);
     void markerSwitched(QCheckBox* box, uint16_t& index, QCheckBox* bigReadout, long double defaultIndex);
+    analyser::ui::FileDialogs& fileDialogs() const;
+    void showCalibration(uint8_t inputMode);
 
     analyser::Variables& V;
     analyser::InstrumentLink& m_link;
@@ -309,4 +315,6 @@ private:
     int m_markerEntry = 0;               // marker whose typed frequency is being placed
     const QEvent* m_keySeen = nullptr;   // key press being propagated (see eventFilter)
     QPointer<QWidget> m_keyReceiver;      // its last receiver
+    QString m_openDialogName;             // the open dialog's last chosen file
+    QString m_saveDialogName;             // the save dialog's last file (data and CSV)
 };

@@ -2,9 +2,6 @@
 // the file of its own job when that job is built; the menu table needs no change.
 #include "analyser/ui/main_window/form_vna.h"
 
-void TFormVna::MChargerVnaClick() {}
-void TFormVna::MSauverVnaClick() {}
-void TFormVna::MSauverCSVClick() {}
 void TFormVna::MSauverBmpClick() {}
 void TFormVna::MSauverPNGClick() {}
 void TFormVna::MImprimerClick() {}
@@ -39,8 +36,6 @@ void TFormVna::Multiplicateurx16Click() {}
 void TFormVna::VNA11Click() {}
 
 void TFormVna::MPortSerieClick() {}
-void TFormVna::MEtalonnageT1Click() {}
-void TFormVna::MEtalonnageR1Click() {}
 void TFormVna::MBandespredefinisSClick() {}
 void TFormVna::ChangeCouleursClick() {}
 void TFormVna::MLanguageClick() {}

@@ -1,6 +1,7 @@
 #pragma once
 // The emulated dizuVOZ as the analyser's COM7: listed through EXTRA_SERIAL_PORTS by a
-// link in the harness's own folder, and named in its settings file.
+// link in the harness's own folder, and named in its settings file, whose [Configure]
+// section also takes the lines of configureLines ("Key=Value\r\n").
 #include <QByteArray>
 #include <cstdlib>
 #include <memory>
@@ -13,7 +14,7 @@ namespace analyser::ui::test {
 
 class EmulatedInstrument {
 public:
-    EmulatedInstrument(WindowHarness& h, dizuvoz::LoadModel model = {}) {
+    EmulatedInstrument(WindowHarness& h, dizuvoz::LoadModel model = {}, const QByteArray& configureLines = {}) {
         dizuvoz::EmulatorOptions options;
         options.model = model;
         emulator = std::make_unique<dizuvoz::Emulator>(options);
@@ -21,7 +22,7 @@ public:
         emulator->linkTo(link);
         setenv("EXTRA_SERIAL_PORTS", link.c_str(), 1);
         h.writeFile("Divo_dizuVOZ.ini",
-                    QByteArray("[Configure]\r\nComPort=7\r\n[Serial Devices]\r\nCOM7=") + link.c_str() + "\r\n");
+                    "[Configure]\r\nComPort=7\r\n" + configureLines + "[Serial Devices]\r\nCOM7=" + link.c_str() + "\r\n");
     }
     ~EmulatedInstrument() { unsetenv("EXTRA_SERIAL_PORTS"); }
 

@@ -38,6 +38,7 @@ public:
     void returnToAntennaMode() override { calls.push_back("returnToAntennaMode"); }
     void startLoop() override { calls.push_back("startLoop"); }
     void stopLoop() override { calls.push_back("stopLoop"); }
+    void extenderOff() override { calls.push_back("extenderOff"); }
     void setMainEnabled(bool enabled) override { window.setEnabled(enabled); }
 
 private:

@@ -41,6 +41,7 @@ public:
         env.instanceLockPath = lockPath();
         env.clock = clock;
         env.openUrl = [this](const QUrl& url) { openedUrls.push_back(url.toString().toStdString()); };
+        env.fileDialogs = fileDialogs;
         app = std::make_unique<AnalyserApp>(env);
         vars = &app->vars();
         return app->main();
@@ -61,6 +62,7 @@ public:
     std::string programDir;   // folder whose Lng stands for the one installed beside the program
     testsupport::TempDir workDir;
     testsupport::TempDir lockDir;
+    FileDialogs* fileDialogs = nullptr;    // the open and save dialogs; null: Qt's
     std::unique_ptr<AnalyserApp> app;
     analyser::Variables* vars = nullptr;   // the application's, once started
     testsupport::MessageCapture capture;

@@ -1,0 +1,101 @@
+// The File menu's data commands: a sweep saved to and loaded from a .dizuVOZ file, and
+// exported as CSV. The records, checks and texts are in the core; this wires them to the
+// dialogs and the controls.
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include "analyser/core/compute_measures.h"
+#include "analyser/core/csv_export.h"
+#include "analyser/core/settings_file.h"
+#include "analyser/core/sweep_file.h"
+#include "analyser/ui/file_dialogs.h"
+#include "analyser/ui/main_window/form_vna.h"
+#include "platform/dialogs/message_hook.h"
+#include "platform/text/number_format.h"
+
+using analyser::ui::FileDialogRequest;
+
+namespace {
+
+QString text(const analyser::ShortText& s) { return QString::fromStdString(s.str()); }
+
+}  // namespace
+
+analyser::ui::FileDialogs& TFormVna::fileDialogs() const {
+    return m_env.fileDialogs ? *m_env.fileDialogs : analyser::ui::qtFileDialogs();
+}
+
+// Nothing on screen changes. An offset edit that holds no number is reported and no
+// file is written.
+void TFormVna::MSauverVnaClick() {
+    const auto path = fileDialogs().saveFile(this, {text(V.LangText[12]), text(V.LangText[13]), "dizuVOZ", {}});
+    if (!path) return;
+    m_saveDialogName = *path;
+
+    long double offset = 0;
+    const std::string offsetText = EditCalageRl->text().toStdString();
+    if (!platform::parseNumber(offsetText, offset, analyser::numberLocaleFor(V))) {
+        platform::showMessage(platform::MessageKind::Error,
+                              "'" + offsetText + "' is not a valid floating point value");
+        return;
+    }
+    analyser::SweepDisplay display;
+    display.TraceM1 = TraceM1->isChecked();
+    display.TraceM2 = TraceM2->isChecked();
+    display.TraceSWR = TraceSWR->isChecked();
+    display.TraceZ = TraceZ->isChecked();
+    display.TraceRL = TraceRL->isChecked();
+    display.TracePhase = TracePhase->isChecked();
+    display.TraceRs = TraceRs->isChecked();
+    display.TraceXS = TraceXS->isChecked();
+    display.Echelle30 = Echelle30->isChecked();
+    display.RlOffsetDb = static_cast<float>(offset);
+    analyser::saveSweepFile(path->toStdString(), analyser::makeSweepRecord(V, display));
+}
+
+// A file that cannot be read or is refused has been reported and changes nothing.
+void TFormVna::MChargerVnaClick() {
+    const auto path =
+        fileDialogs().openFile(this, {text(V.LangText[10]), text(V.LangText[11]), "dizuVOZ", m_openDialogName});
+    if (!path) return;
+    m_openDialogName = *path;
+    const auto record = analyser::loadSweepFile(path->toStdString());
+    if (!record) return;
+
+    analyser::restoreSweepRange(V, *record);
+    // The mode's default curves and markers first; the file's own choices replace them.
+    if (record->TransmissionMode != 0) MTransmissionClick();
+    else MAntenneClick();
+    const analyser::SweepEditTexts edits = analyser::sweepEditTexts(*record, analyser::numberLocaleFor(V));
+    EditFrDebut->setText(QString::fromStdString(edits.EditFrDebut));
+    EditFrFin->setText(QString::fromStdString(edits.EditFrFin));
+    EditEchantillons->setText(QString::fromStdString(edits.EditEchantillons));
+    V.StepHz = static_cast<float>(m_link.ShowStep(V.FStartHz, V.FEndHz, V.Samples));
+    analyser::restoreSweepPoints(V, *record);
+
+    TraceM1->setChecked(record->Marker1 != analyser::SweepRecord::kMarkerOff);
+    TraceM2->setChecked(record->Marker2 != analyser::SweepRecord::kMarkerOff);
+    TraceSWR->setChecked(record->TraceSWR != 0);
+    TraceZ->setChecked(record->TraceZ != 0);
+    TraceRL->setChecked(record->TraceRL != 0);
+    TracePhase->setChecked(record->TracePhase != 0);
+    TraceRs->setChecked(record->TraceRs != 0);
+    TraceXS->setChecked(record->TraceXS != 0);
+    Echelle30->setChecked(record->Echelle30 != 0);
+    Echelle60->setChecked(record->Echelle30 == 0);
+    EditCalageRl->setText(QString::fromStdString(edits.EditCalageRl));   // its handler applies it
+
+    setWindowCaption(analyser::loadedSweepCaption(V.ModeCaption, path->toStdString()));
+    V.RecalcCal = true;
+    analyser::ComputeMeasures(V);
+    DrawGraph();
+}
+
+void TFormVna::MSauverCSVClick() {
+    const auto path = fileDialogs().saveFile(this, {text(V.LangText[14]), text(V.LangText[15]), "CSV", m_saveDialogName});
+    if (!path) return;
+    m_saveDialogName = *path;
+    analyser::saveSweepCsv(path->toStdString(), V);
+}
