@@ -110,11 +110,19 @@ protected:
     ScriptedFileDialogs dialogs;
 };
 
+// Both kinds of sweep, and numbers typed and shown with a decimal comma.
 TEST_F(DataFilesWindowTest, ASavedSweepLoadsBackAfterARestartAsItWasShown) {
-    for (const bool transmission : {false, true}) {
-        SCOPED_TRACE(transmission ? "transmission" : "antenna");
-        const QString path = h.file(transmission ? "tra.dizuVOZ" : "ant.dizuVOZ");
+    const struct {
+        const char* name;
+        bool transmission;
+        const char* decimalChar;   // empty: the system's
+    } cases[] = {{"antenna", false, ""}, {"transmission", true, ""}, {"comma", false, ","}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool transmission = c.transmission;
+        const QString path = h.file(QString(c.name) + ".dizuVOZ");
         TFormVna& f = h.start();
+        if (*c.decimalChar) h.vars->DecimalChar = c.decimalChar;
         sweep(f, transmission);
         SweepOnScreen saved = onScreen(f);
 
@@ -125,6 +133,7 @@ TEST_F(DataFilesWindowTest, ASavedSweepLoadsBackAfterARestartAsItWasShown) {
 
         h.app.reset();
         TFormVna& g = h.start();
+        if (*c.decimalChar) h.vars->DecimalChar = c.decimalChar;
         ASSERT_NE(onScreen(g), saved);
         h.messages.clear();
         dialogs.answers = {path};
@@ -139,6 +148,7 @@ TEST_F(DataFilesWindowTest, ASavedSweepLoadsBackAfterARestartAsItWasShown) {
         EXPECT_EQ(loaded.edits, saved.edits);
         EXPECT_EQ(loaded.caption, saved.caption);
         EXPECT_EQ(h.vars->RLOffset, -3.5);
+        EXPECT_EQ(loaded.edits[3], "-3" + QString::fromStdString(h.vars->DecimalChar) + "5");
         EXPECT_EQ(g.LabelSteps->text(), "(Step : 40000 Hz)");
         EXPECT_EQ(loaded.graph, saved.graph);
         EXPECT_TRUE(h.vars->RecalcCal);
@@ -146,7 +156,7 @@ TEST_F(DataFilesWindowTest, ASavedSweepLoadsBackAfterARestartAsItWasShown) {
     }
     // Titles and filters of the language texts; the data save starts with an empty name,
     // the open dialog with the last one chosen.
-    ASSERT_EQ(dialogs.asked.size(), 4u);
+    ASSERT_EQ(dialogs.asked.size(), 6u);
     for (const auto& [kind, request] : dialogs.asked) {
         EXPECT_EQ(request.title, kind == "save" ? "Sauver un fichier au format dizuVOZ"
                                                 : "Charger un fichier au format dizuVOZ");
