@@ -16,7 +16,8 @@ public:
     virtual QWidget* mainWindow() = 0;
     // DrawGraph with the current state and switches.
     virtual void redrawGraph() = 0;
-    // Loads the language file named in the state and captions every control with it.
+    // Loads the language file named in the state and captions every control with it; the
+    // mode's name follows, the measurement, markers and switches stay as they are.
     virtual void applyCaptions() = 0;
     // The curve colour swatches beside the check boxes, from the screen colours.
     virtual void refreshSwatches() = 0;

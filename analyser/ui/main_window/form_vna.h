@@ -91,6 +91,7 @@ public:
     void EditFrFinChange();
     void EditEchantillonsChange();
     void EditCalageRlChange();
+    void EditCalageRlExit();
 
     // Menu handlers. A checkable item's check mark has been inverted by the menu (a
     // click, a shortcut or trigger()) when its handler runs.
@@ -272,6 +273,7 @@ private:
     void setWindowCaption(const std::string& text);
     std::string modeCaptionLine() const;
     void applySwatches();
+    void captionFromLanguage();   // LoadLanguage, and its captions onto the controls
     void readPortCatalogue();
     void checkPortPresence();
     void loadCalibration();

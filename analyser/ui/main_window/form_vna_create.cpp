@@ -33,6 +33,7 @@
 #include "analyser/ui/analyser_app.h"
 #include "analyser/ui/dialogs/form_calcule.h"
 #include "analyser/ui/main_window/form_vna_view.h"
+#include "analyser/ui/widgets/colour_value.h"
 #include "analyser/ui/widgets/led.h"
 #include "platform/text/number_format.h"
 #include "platform/text/rounding.h"
@@ -64,6 +65,7 @@ TFormVna::TFormVna(const analyser::ui::AnalyserServices& services)
     connect(EditFrFin, &QLineEdit::textChanged, this, &TFormVna::EditFrFinChange);
     connect(EditEchantillons, &QLineEdit::textChanged, this, &TFormVna::EditEchantillonsChange);
     connect(EditCalageRl, &QLineEdit::textChanged, this, &TFormVna::EditCalageRlChange);
+    connect(EditCalageRl, &QLineEdit::editingFinished, this, &TFormVna::EditCalageRlExit);
     connect(BpMesureAuto, &QPushButton::clicked, this, &TFormVna::BpMesureAutoClick);
     connect(EditVelo, &QLineEdit::textChanged, this, &TFormVna::EditVeloChange);
     connect(BpCoefLong, &QPushButton::clicked, this, &TFormVna::BpCoefLongClick);
@@ -101,8 +103,7 @@ bool TFormVna::FindPreviousInstance() {
 }
 
 static QColor screenColour(const analyser::Variables& v, analyser::ColorItem item) {
-    const uint32_t c = v.Colors[item][analyser::TargetScreen];  // 0x00BBGGRR
-    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+    return analyser::ui::colourFromValue(v.Colors[item][analyser::TargetScreen]);
 }
 
 void TFormVna::applySwatches() {
@@ -189,7 +190,7 @@ void TFormVna::FormVNACreate() {
         BpMesureAuto->setEnabled(true);
     }
 
-    applyCaptions();
+    captionFromLanguage();
     ApplyMode();
 
     TraceM1->setChecked(MPlacerMarqueur1->isChecked());
@@ -216,7 +217,7 @@ void TFormVna::FormVNACreate() {
     m_created = true;
 }
 
-void TFormVna::applyCaptions() {
+void TFormVna::captionFromLanguage() {
     for (const auto& caption : analyser::LoadLanguage(V)) {
         const QString name = QString::fromStdString(caption.control);
         const QString text = QString::fromStdString(caption.text);

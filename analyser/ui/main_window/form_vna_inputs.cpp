@@ -21,22 +21,29 @@ platform::NumberLocale localeOf(const analyser::Variables& v) {
 
 }  // namespace
 
+// A text that is no number yet ("-", "-.", "0." on the way to "-0.5") changes nothing
+// and asks nothing: the offset in force stays until the text reads as a number. A value
+// of 0 keeps the text as typed, so the next digit can follow.
 void TFormVna::EditCalageRlChange() {
     const QString text = EditCalageRl->text();
-    if (text.isEmpty() || text == "-") return;
     long double value = 0;
-    if (!platform::parseNumber(text.toStdString(), value, localeOf(V))) {
-        analyser::reportNotANumber(text.toStdString());
-        return;
-    }
-    V.RLOffset = static_cast<double>(value);
-    if (V.RLOffset < -60 || V.RLOffset > 60) V.RLOffset = 0;
-    if (V.RLOffset == 0 && text != "0") {
+    if (!platform::parseNumber(text.toStdString(), value, localeOf(V))) return;
+    if (value < -60 || value > 60) {
+        V.RLOffset = 0;
         EditCalageRl->setText("0");  // runs this handler once more, for "0"
         return;
     }
+    V.RLOffset = value == 0 ? 0.0 : static_cast<double>(value);
     analyser::ComputeMeasures(V);
     DrawGraph();
+}
+
+// Leaving the edit with a text that never became a number shows the offset in force
+// again, so that what is shown (and saved with a sweep) is what is applied.
+void TFormVna::EditCalageRlExit() {
+    long double value = 0;
+    if (platform::parseNumber(EditCalageRl->text().toStdString(), value, localeOf(V))) return;
+    EditCalageRl->setText(QString::fromStdString(platform::formatGeneral(V.RLOffset, localeOf(V))));
 }
 
 void TFormVna::loadCalibration() { analyser::LoadCalibration(V); }

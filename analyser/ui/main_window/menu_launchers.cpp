@@ -37,5 +37,3 @@ void TFormVna::VNA11Click() {}
 
 void TFormVna::MPortSerieClick() {}
 void TFormVna::MBandespredefinisSClick() {}
-void TFormVna::ChangeCouleursClick() {}
-void TFormVna::MLanguageClick() {}

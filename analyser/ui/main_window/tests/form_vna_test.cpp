@@ -354,17 +354,35 @@ TEST(FormVnaInputs, RangeAndSamplesAreCheckedBeforeEachSweep) {
     EXPECT_EQ(h.messages[0].text, "'1..2' is not a valid floating point value");
 }
 
-TEST(FormVnaInputs, LossOffsetEditKeepsItsRange) {
+// Typed key by key through the edit's key filter: half decibels, negative ones, and no
+// box while a number is on its way.
+TEST(FormVnaInputs, LossOffsetEditTakesTypedValuesAndKeepsItsRange) {
     WindowHarness h;
     TFormVna& f = h.start();
-    struct Case { const char* typed; const char* after; double offset; };
-    const Case cases[] = {{"12", "12", 12}, {"-", "-", 12}, {"70", "0", 0}, {"-61", "0", 0},
-                          {"-5.5", "-5.5", -5.5}, {"0.", "0", 0}};
+    h.vars->DecimalChar = ".";
+    ASSERT_TRUE(h.showActive());
+    const std::size_t messagesBefore = h.messages.size();
+    struct Case { const char* keys; const char* after; double offset; };
+    const Case cases[] = {
+        {"0.5", "0.5", 0.5}, {"-0.5", "-0.5", -0.5}, {"12", "12", 12}, {"-", "-", 12},
+        {"-.", "-.", 12}, {"70", "0", 0}, {"-61", "0", 0}, {"-5.5", "-5.5", -5.5}, {"0.", "0.", 0},
+    };
     for (const auto& c : cases) {
-        f.EditCalageRl->setText(c.typed);
-        EXPECT_EQ(f.EditCalageRl->text().toStdString(), c.after) << c.typed;
-        EXPECT_EQ(h.vars->RLOffset, c.offset) << c.typed;
+        f.EditCalageRl->clear();
+        QTest::keyClicks(f.EditCalageRl, c.keys);
+        EXPECT_EQ(f.EditCalageRl->text().toStdString(), c.after) << c.keys;
+        EXPECT_EQ(h.vars->RLOffset, c.offset) << c.keys;
     }
+    EXPECT_EQ(h.messages.size(), messagesBefore) << ::testing::PrintToString(h.texts());
+
+    // Leaving the edit on a text that never became a number shows the offset in force.
+    f.EditCalageRl->setText("-2.5");
+    f.EditCalageRl->setFocus();
+    QTest::keyClick(f.EditCalageRl, Qt::Key_Minus);
+    EXPECT_EQ(f.EditCalageRl->text(), "-");
+    QTest::keyClick(f.EditCalageRl, Qt::Key_Return);
+    EXPECT_EQ(f.EditCalageRl->text(), "-2.5");
+    EXPECT_EQ(h.vars->RLOffset, -2.5);
 }
 
 }  // namespace

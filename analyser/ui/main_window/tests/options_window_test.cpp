@@ -1,0 +1,169 @@
+// The main window with its language and colour windows: a change of language, the
+// settings file on close, and every caption whole in French and in English.
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSet>
+#include <QTableWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "analyser/core/compute_measures.h"
+#include "analyser/core/language.h"
+#include "analyser/ui/dialogs/form_calcule.h"
+#include "analyser/ui/dialogs/form_couleurs.h"
+#include "analyser/ui/dialogs/form_langue.h"
+#include "analyser/ui/dialogs/form_velo.h"
+#include "analyser/ui/tests/window_harness.h"
+#include "testing/captions.h"
+
+using analyser::ui::test::WindowHarness;
+
+namespace {
+
+// The source folder analyser/, whose lng/ holds the shipped language files.
+std::string shippedProgramDir() {
+    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path().string() + "/";
+}
+
+// Every text a person can read on the windows that exist now.
+std::vector<QString> shownTexts() {
+    std::vector<QString> texts;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        QList<QWidget*> widgets = top->findChildren<QWidget*>();
+        widgets.prepend(top);
+        for (QWidget* w : widgets) {
+            if (w->isWindow()) texts.push_back(w->windowTitle());
+            if (auto* l = qobject_cast<QLabel*>(w)) texts.push_back(l->text());
+            if (auto* b = qobject_cast<QAbstractButton*>(w)) texts.push_back(b->text());
+            if (auto* g = qobject_cast<QGroupBox*>(w)) texts.push_back(g->title());
+            if (auto* m = qobject_cast<QMenu*>(w)) texts.push_back(m->title());
+            if (auto* t = qobject_cast<QTableWidget*>(w))
+                for (int c = 0; c < t->columnCount(); ++c)
+                    if (t->horizontalHeaderItem(c)) texts.push_back(t->horizontalHeaderItem(c)->text());
+            for (QAction* a : w->actions()) texts.push_back(a->text());
+        }
+    }
+    return texts;
+}
+
+// Puts a computed measurement on screen: both markers on, one extra curve.
+void measureSomething(TFormVna& f, analyser::Variables& v) {
+    for (int i = 0; i <= v.Samples + 1; ++i) {
+        v.RawPhase[i] = static_cast<uint16_t>(100 + i % 700);
+        v.RawMag[i] = static_cast<uint16_t>(200 + i % 300);
+    }
+    analyser::ComputeMeasures(v);
+    v.M1Index = 100;
+    v.M2Index = 400;
+    f.TraceM1->setChecked(true);
+    f.TraceM2->setChecked(true);
+    f.TraceZ->setChecked(true);
+    f.DrawGraph();
+}
+
+TEST(OptionsWindow, ChangingTheLanguageKeepsTheMeasurement) {
+    WindowHarness h;
+    h.programDir = shippedProgramDir();
+    h.writeFile("Divo_dizuVOZ.ini", "[Configure]\nLanguage=Francais.lng\n");
+    TFormVna& f = h.start();
+    ASSERT_TRUE(h.showActive());
+    analyser::Variables& v = *h.vars;
+    measureSomething(f, v);
+    const std::vector<double> loss(v.LossDb, v.LossDb + v.Samples + 1);
+    const std::vector<double> swr(v.SwrRatio, v.SwrRatio + v.Samples + 1);
+    const QString m1Text = f.EditFrM1->text();
+    EXPECT_EQ(f.BpUneMesure->text(), "1 Mesure");
+
+    f.MLanguage->trigger();
+    auto* langue = h.app->windows().find<TFormLangue>();
+    ASSERT_NE(langue, nullptr);
+    ASSERT_TRUE(langue->isVisible());
+    EXPECT_FALSE(f.isEnabled());
+    const QList<QListWidgetItem*> english = langue->FileListeLang->findItems("English.lng", Qt::MatchExactly);
+    ASSERT_EQ(english.size(), 1);
+    langue->FileListeLang->setCurrentItem(english.front());
+    QTest::mouseClick(langue->BpOK, Qt::LeftButton);
+
+    EXPECT_TRUE(f.isEnabled());
+    EXPECT_EQ(f.BpUneMesure->text(), "1 Sweep");
+    EXPECT_EQ(v.ModeName, "Antenna");
+    EXPECT_EQ(f.LabelMode->text(), "Antenna");
+    EXPECT_EQ(f.windowTitle().toStdString(), " Divo dizuVOZ - Mode : " + f.MAntenne->text().toStdString() + " ");
+    EXPECT_EQ(std::vector<double>(v.LossDb, v.LossDb + v.Samples + 1), loss);
+    EXPECT_EQ(std::vector<double>(v.SwrRatio, v.SwrRatio + v.Samples + 1), swr);
+    EXPECT_EQ(v.M1Index, 100);
+    EXPECT_EQ(v.M2Index, 400);
+    EXPECT_EQ(f.EditFrM1->text(), m1Text);
+    EXPECT_TRUE(f.TraceM1->isChecked());
+    EXPECT_TRUE(f.TraceM2->isChecked());
+    EXPECT_TRUE(f.TraceZ->isChecked());
+    EXPECT_TRUE(h.readFile("Divo_dizuVOZ.ini").contains("Language=English.lng"));
+}
+
+// Each window that exists, in English: no French text of the language tables is left
+// (texts that read the same in both languages aside).
+TEST(OptionsWindow, TheEnglishFileLeavesNoFrenchTextOnAnyWindow) {
+    WindowHarness h;
+    h.programDir = shippedProgramDir();
+    TFormVna& f = h.start();
+    ASSERT_FALSE(h.saw("Language File Not Found !"));
+    f.show();
+
+    QSet<QString> french, english;
+    for (const auto& r : analyser::kLangCaptions) {
+        french << QString::fromUtf8(r.builtIn) << " " + QString::fromUtf8(r.builtIn) + " : ";
+    }
+    for (const auto& r : analyser::kLangSlotTable) french << QString::fromUtf8(r.builtIn);
+    for (const QString& text : shownTexts()) english << text;   // the main window in English
+    for (int slot = 0; slot < analyser::kLangSlots; ++slot) english << QString::fromStdString(h.vars->LangText[slot].str());
+    QSet<QString> sameInBoth = french;
+    sameInBoth.intersect(english);
+    // Shown in a fixed text of a control the tables do not caption.
+    sameInBoth << "Mini";
+
+    auto showAndCheck = [&](QWidget& window) {
+        window.show();
+        for (const QString& text : shownTexts())
+            EXPECT_FALSE(french.contains(text) && !sameInBoth.contains(text))
+                << window.objectName().toStdString() << ": " << text.toStdString();
+        window.hide();
+    };
+    auto& windows = h.app->windows();
+    showAndCheck(windows.get<TFormLangue>());
+    showAndCheck(windows.get<TFormCouleurs>());
+    showAndCheck(windows.get<TFormVelo>());
+    showAndCheck(windows.get<TFormCalcule>());
+}
+
+// At the design size with the system font, in both languages.
+TEST(OptionsWindow, EveryCaptionOfTheOptionWindowsShowsWholeInFrenchAndInEnglish) {
+    for (const char* language : {"Francais.lng", "English.lng"}) {
+        SCOPED_TRACE(language);
+        WindowHarness h;
+        h.programDir = shippedProgramDir();
+        h.writeFile("Divo_dizuVOZ.ini", QByteArray("[Configure]\nLanguage=") + language + "\n");
+        h.start().show();
+        auto& windows = h.app->windows();
+        for (QWidget* dialog : std::initializer_list<QWidget*>{&windows.get<TFormLangue>(), &windows.get<TFormCouleurs>()}) {
+            dialog->show();
+            for (const std::string& fault : testsupport::captionsNotWhole(*dialog))
+                ADD_FAILURE() << dialog->objectName().toStdString() << ": " << fault;
+            dialog->hide();
+        }
+    }
+}
+
+}  // namespace
