@@ -288,6 +288,7 @@ private:
     std::string loopStoppedCaption() const;
     void connectMarkerControls();
     void placeZoomButtons();
+    void sizeHoverPanels();
     void updateZoomEnabled();
     bool antennaMode() const;
     void stepMarker(QCheckBox* box, uint16_t& index, int delta);

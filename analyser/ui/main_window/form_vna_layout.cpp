@@ -276,8 +276,7 @@ void TFormVna::buildControls() {
     for (int i = 0; i < 8; ++i) {
         auto* p = new QLabel(Barre);
         p->setObjectName(QString("BarrePanel%1").arg(i));
-        p->setMinimumWidth(i == 0 ? 60 : 80);
-        Barre->addWidget(p, i == 0 ? 0 : 1);
+        Barre->addWidget(p, i == 0 ? 0 : 1);   // panels 1 to 7 sized by the hover read-out
         BarrePanels[i] = p;
     }
     setStatusBar(Barre);

@@ -2,6 +2,7 @@
 // typed marker frequencies, the band default markers, the hover read-out, the zoom to
 // the markers and back, and the check boxes that switch curves, scales and read-outs.
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -12,6 +13,7 @@
 #include <algorithm>
 
 #include "analyser/core/markers.h"
+#include "analyser/core/settings_file.h"
 #include "analyser/core/sweep_inputs.h"
 #include "platform/dialogs/message_hook.h"
 #include "analyser/render/graph_scale.h"
@@ -19,6 +21,7 @@
 #include "analyser/ui/dialogs/form_saisie.h"
 #include "analyser/ui/main_window/form_vna.h"
 #include "analyser/ui/widgets/event_hook.h"
+#include "platform/text/number_format.h"
 #include "platform/text/rounding.h"
 
 using analyser::ui::EventHook;
@@ -30,6 +33,7 @@ QPoint at(const QEvent& e) { return static_cast<const QMouseEvent&>(e).position(
 }  // namespace
 
 void TFormVna::connectMarkerControls() {
+    sizeHoverPanels();
     Image->setMouseTracking(true);
     new EventHook(Image, QEvent::MouseButtonPress, [this](QEvent& e) {
         const auto& mouse = static_cast<const QMouseEvent&>(e);
@@ -62,6 +66,22 @@ void TFormVna::connectMarkerControls() {
     onMouseUp(GrosSWR, [this] { GrosSWRMouseUp(); });
     onMouseUp(GrosM1, [this] { GrosM1MouseUp(); });
     onMouseUp(GrosM2, [this] { GrosM2MouseUp(); });
+}
+
+// Each hover panel holds its longest usual text whole; panel 0 stays narrow, as nothing
+// writes it.
+void TFormVna::sizeHoverPanels() {
+    const platform::NumberLocale loc = analyser::numberLocaleFor(V);
+    const auto n = [&](double value, int decimals) { return platform::formatN(value, 18, decimals, loc); };
+    const std::string longest[7] = {
+        "  " + n(2880, 6) + " Mhz", " Swr : " + n(99999, 0), " | Z | : " + n(9999.99, 2), " R.L. : " + n(99.99, 2),
+        " Phase : " + n(-179.99, 2), " Rs : " + n(9999.99, 2), " | XS | : " + n(-9999.99, 2),
+    };
+    BarrePanels[0]->setMinimumWidth(8);
+    for (int p = 1; p <= 7; ++p) {
+        const QFontMetrics metrics(BarrePanels[p]->font());
+        BarrePanels[p]->setMinimumWidth(metrics.horizontalAdvance(QString::fromStdString(longest[p - 1])) + 4);
+    }
 }
 
 void TFormVna::placeZoomButtons() {

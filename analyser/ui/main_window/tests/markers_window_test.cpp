@@ -1,6 +1,7 @@
 // Markers, hover read-out, switches and zoom in the main window, driven by mouse and
 // buttons; the zoom and the band markers against the emulated instrument.
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -182,6 +183,17 @@ TEST_F(MarkersTest, HoverShowsThePointBelowTheClickedOneInsideThePlot) {
     EXPECT_EQ(f->BarrePanels[1]->text(), "  90" + point + "500000 Mhz");
     EXPECT_EQ(f->BarrePanels[2]->text(), " Swr : 3" + point + "50");
     EXPECT_EQ(panels().filter(QRegularExpression("\\S")).size(), 7);
+    // Long values still show whole at the design size.
+    v->ZAbsOhm[250] = -1234.56;
+    v->XsOhm[250] = -1234.56;
+    v->PhaseDeg[250] = -179.99;
+    v->SwrRatio[250] = 99999;
+    QTest::mouseMove(f->Image, QPoint(334, 100));
+    QTest::mouseMove(f->Image, QPoint(333, 100));
+    QCoreApplication::processEvents();
+    for (int p = 1; p <= 7; ++p)
+        EXPECT_GE(f->BarrePanels[p]->width(), f->BarrePanels[p]->sizeHint().width())
+            << f->BarrePanels[p]->text().toStdString();
 
     QTest::mouseMove(f->Image, QPoint(47, 100));   // SampleAtX 1: still point 0
     EXPECT_EQ(f->BarrePanels[1]->text(), "  1.000000 Mhz");
