@@ -14,6 +14,7 @@
 #include "analyser/ui/dialogs/form_saisie.h"
 #include "analyser/ui/tests/instant_clock.h"
 #include "analyser/ui/tests/window_harness.h"
+#include "testing/captions.h"
 
 using analyser::ui::test::InstantClock;
 using analyser::ui::test::WindowHarness;
@@ -224,7 +225,7 @@ TEST(EntryDialogWindow, CentredOnTheMainWindowWithEveryCaptionWholeInFrenchAndEn
         ASSERT_TRUE(h.showActive());
         auto& dialog = h.app->windows().get<TFormSaisie>();
         for (uint8_t mode : {1, 4}) {
-            dialog.Open(mode, mode == 1 ? f.TraceM1->text() : QString());
+            dialog.Open(mode, mode == 1 ? f.TraceM1->text() : "pour :  Perso. 3   Marqueur 2");
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
             EXPECT_EQ(dialog.windowTitle(), "Divo dizuVOZ");
             EXPECT_EQ(dialog.BpOK->text().toStdString(), "Ok");
@@ -232,9 +233,7 @@ TEST(EntryDialogWindow, CentredOnTheMainWindowWithEveryCaptionWholeInFrenchAndEn
             EXPECT_EQ(dialog.LabelTitre->text().toStdString(),
                       mode == 4 ? (inEnglish ? "Cable length in metres." : "Longueur du cable en metres.")
                                 : (inEnglish ? "Frequency in MHz" : "Frequence en Mhz"));
-            for (QWidget* w : std::initializer_list<QWidget*>{dialog.LabelTitre, dialog.LabelPour, dialog.BpOK,
-                                                              dialog.BpCancel})
-                EXPECT_GE(w->width(), w->sizeHint().width()) << w->objectName().toStdString();
+            EXPECT_EQ(testsupport::captionsNotWhole(dialog), std::vector<std::string>{});
             const QRect main = f.frameGeometry();
             const QRect own = dialog.frameGeometry();
             EXPECT_LE(std::abs(own.center().x() - main.center().x()), 1);
