@@ -4,14 +4,18 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
+#include <cmath>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include "analyser/core/markers.h"
+#include "analyser/ui/dialogs/form_langue.h"
 #include "analyser/ui/tests/emulated_instrument.h"
 #include "analyser/ui/tests/instant_clock.h"
 #include "analyser/ui/tests/window_harness.h"
@@ -410,3 +414,72 @@ TEST_F(MarkersSweepTest, BandMarkersArePlacedOnceAfterTheFirstGoodSweepOnTheBand
 }
 
 }  // namespace
+
+// A measurement as a user makes one: sweep the antenna, mark the band around its
+// resonance by mouse, read bandwidth and Q, zoom and back, another mode, French, close.
+TEST(MeasurementWalkthrough, SweepMarkZoomUnzoomSwitchModeChangeLanguageClose) {
+    WindowHarness h;
+    h.programDir = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path().string() + "/";
+    dizuvoz::LoadModel antenna;
+    antenna.load = dizuvoz::Load::Antenna;
+    EmulatedInstrument instrument(h, antenna);
+    InstantClock clock;
+    TFormVna& f = h.start(&clock);
+    analyser::Variables& v = *h.vars;
+    ASSERT_TRUE(h.showActive());
+    EXPECT_EQ(f.BpUneMesure->text(), "1 Sweep");   // English by default
+
+    f.EditFrDebut->setText("13");
+    f.EditFrFin->setText("15.5");
+    QTest::mouseClick(f.BpUneMesure, Qt::LeftButton);
+    ASSERT_TRUE(instrument.emulator->waitForCommands(2, 5s));
+    QTest::mouseClick(f.TraceMini, Qt::LeftButton);
+    const int minimum = v.SwrMinIndex;
+    ASSERT_NEAR(v.FreqHz[minimum], 14.2e6, 50e3);   // the emulated antenna's resonance
+
+    // Both markers by mouse, 40 columns either side of the minimum.
+    const int xMin = 46 + static_cast<int>(minimum / v.PointsPerPixel);
+    QTest::mouseClick(f.Image, Qt::LeftButton, {}, QPoint(xMin - 40, 200));
+    QTest::mouseClick(f.Image, Qt::RightButton, {}, QPoint(xMin + 40, 200));
+    ASSERT_LT(v.M1Index, minimum);
+    ASSERT_GT(v.M2Index, minimum);
+    const double bw = v.FreqHz[v.M2Index] - v.FreqHz[v.M1Index];
+    QString bwText = f.EditBw->text();
+    bwText.remove(QRegularExpression("[^0-9]"));
+    EXPECT_EQ(bwText.toDouble(), std::round(bw));
+    EXPECT_FALSE(f.EditQ->text().isEmpty());
+
+    QTest::mouseClick(f.BpZoom, Qt::LeftButton);
+    ASSERT_TRUE(instrument.emulator->waitForCommands(4, 5s));
+    EXPECT_NEAR(v.FStartHz, v.FreqHz[0], 1);
+    EXPECT_GT(v.FStartHz, 13000000u);
+    EXPECT_LT(v.FEndHz, 15500000u);
+    QTest::mouseClick(f.BpunZoom, Qt::LeftButton);
+    ASSERT_TRUE(instrument.emulator->waitForCommands(6, 5s));
+    EXPECT_EQ(f.EditFrDebut->text(), "13");
+    EXPECT_EQ(v.FEndHz, 15500000u);
+    EXPECT_NEAR(v.FreqHz[v.M2Index] - v.FreqHz[v.M1Index], bw, 1);
+
+    f.MPerte->trigger();
+    EXPECT_EQ(v.ModeIndex, 1);
+    QTest::mouseClick(f.BpUneMesure, Qt::LeftButton);
+    ASSERT_TRUE(instrument.emulator->waitForCommands(8, 5s));
+    EXPECT_FALSE(f.EditPerteMoyenne->text().isEmpty());
+
+    f.MLanguage->trigger();
+    auto* langue = h.app->windows().find<TFormLangue>();
+    ASSERT_NE(langue, nullptr);
+    const QList<QListWidgetItem*> french = langue->FileListeLang->findItems("Francais.lng", Qt::MatchExactly);
+    ASSERT_EQ(french.size(), 1);
+    langue->FileListeLang->setCurrentItem(french.front());
+    QTest::mouseClick(langue->BpOK, Qt::LeftButton);
+    EXPECT_EQ(f.BpUneMesure->text(), "1 Mesure");
+    EXPECT_EQ(v.ModeIndex, 1);
+
+    f.close();
+    const QString settings = QString::fromLatin1(h.readFile("Divo_dizuVOZ.ini"));
+    for (const char* line : {"Language=Francais.lng", "ComPort=7", "Version=2008", "Start M1=0"})
+        EXPECT_TRUE(settings.contains(line)) << line << "\n" << settings.toStdString();
+    EXPECT_TRUE(settings.contains("COM7=" + h.file("ttyDIZU"))) << settings.toStdString();
+    EXPECT_EQ(h.texts(), std::vector<std::string>{" Please Calibrate your dizuVOZ in first"});
+}
