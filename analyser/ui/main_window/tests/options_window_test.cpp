@@ -148,14 +148,22 @@ TEST(OptionsWindow, TheEnglishFileLeavesNoFrenchTextOnAnyWindow) {
     showAndCheck(windows.get<TFormCalcule>());
 }
 
-// At the design size with the system font, in both languages.
-TEST(OptionsWindow, EveryCaptionOfTheOptionWindowsShowsWholeInFrenchAndInEnglish) {
+// At the design size with the system font, in both languages; the main window in
+// every mode, since each shows its own panels.
+TEST(OptionsWindow, EveryCaptionShowsWholeInFrenchAndInEnglish) {
     for (const char* language : {"Francais.lng", "English.lng"}) {
         SCOPED_TRACE(language);
         WindowHarness h;
         h.programDir = shippedProgramDir();
         h.writeFile("Divo_dizuVOZ.ini", QByteArray("[Configure]\nLanguage=") + language + "\n");
-        h.start().show();
+        TFormVna& f = h.start();
+        f.show();
+        ASSERT_EQ(f.size(), QSize(800, 570));
+        for (QAction* mode : {f.MAntenne, f.MPerte, f.MLongueur, f.MTransmission}) {
+            mode->trigger();
+            for (const std::string& fault : testsupport::captionsNotWhole(f))
+                ADD_FAILURE() << mode->objectName().toStdString() << ": " << fault;
+        }
         auto& windows = h.app->windows();
         for (QWidget* dialog : std::initializer_list<QWidget*>{&windows.get<TFormLangue>(), &windows.get<TFormCouleurs>()}) {
             dialog->show();
