@@ -1,6 +1,8 @@
 #include "analyser/core/bands.h"
 
 #include "platform/settings/ini_file.h"
+#include "platform/text/number_format.h"
+#include "platform/text/rounding.h"
 #include "analyser/core/settings_file.h"
 
 namespace analyser {
@@ -32,6 +34,55 @@ const BandRowInfo kBandRowInfo[kLastBandRow] = {
 };
 
 const char* const kBandColumnKeys[BandColumnCount] = {"Start", "Stop", "M1", "M2"};
+
+namespace {
+
+struct MultiplierRange {
+    int lowest, highest;
+};
+// Rows 1..19 in order: the factors each band can be swept with.
+constexpr MultiplierRange kBandMultipliers[kLastBandRow] = {
+    {1, 1}, {1, 1},                        // 160 m, 80 m
+    {1, 4}, {1, 4},                        // 60 m, 40 m
+    {1, 8}, {1, 8}, {1, 8},                // 30 m, 20 m, 17 m
+    {1, 16}, {1, 16}, {1, 16}, {1, 16}, {1, 16}, {1, 16},   // 15 m .. 2 m
+    {4, 16}, {8, 16}, {16, 16},            // 70 cm, 23 cm, 13 cm
+    {1, 8}, {1, 8}, {1, 8},                // personal bands
+};
+constexpr int kFirstPersonalRow = 17;
+
+constexpr ExtenderSetting kExtenderSettings[] = {
+    {1, "1", "180", "1 - 180 Mhz", "( Hardware )"},
+    {4, "4", "720", "4 - 720 Mhz", "( Hardware + Extender x 4 )"},
+    {8, "8", "1440", "8 - 1440 Mhz", "( Hardware + Extender x 8 )"},
+    {16, "16", "2880", "16 - 2880 Mhz", "( Hardware + Extender x 16 )"},
+};
+
+}  // namespace
+
+bool bandAllowed(int row, int multiplier) {
+    const MultiplierRange& range = kBandMultipliers[row - 1];
+    return multiplier >= range.lowest && multiplier <= range.highest;
+}
+
+bool bandItemEnabled(int row, int multiplier) { return row >= kFirstPersonalRow || bandAllowed(row, multiplier); }
+
+const ExtenderSetting& extenderSetting(int multiplier) {
+    for (const ExtenderSetting& setting : kExtenderSettings)
+        if (setting.multiplier == multiplier) return setting;
+    return kExtenderSettings[0];
+}
+
+std::string fullRangeStartText(const Variables& v, char decimalSeparator) {
+    platform::NumberLocale loc;
+    loc.decimalSeparator = decimalSeparator;
+    return platform::formatF(static_cast<long double>(v.FMinHz) / 1000000 * v.Multiplier, 18, 1, loc);
+}
+
+std::string fullRangeEndText(const Variables& v) {
+    return std::to_string(static_cast<long long>(
+        platform::roundHalfEven(static_cast<long double>(v.FMaxHz) / 1000000 * v.Multiplier)));
+}
 
 std::string bandKey(int row, int column) {
     return std::string(kBandRowInfo[row - 1].keyPrefix) + " " + kBandColumnKeys[column];

@@ -32,6 +32,31 @@ std::string bandKey(int row, int column);
 // The built-in text of a cell with the given decimal separator ("1.81" or "1,81").
 std::string builtInBandText(int row, int column, char decimalSeparator);
 
+// The extender factors a band row may be swept with: its item refuses the others. The
+// band items of rows 1..16 are enabled exactly for these factors; the personal bands
+// (rows 17..19) stay enabled whatever the factor, though they refuse it above 8.
+bool bandAllowed(int row, int multiplier);
+bool bandItemEnabled(int row, int multiplier);
+// The 160 - 10 m span: without an extender only.
+inline bool span160To10Allowed(int multiplier) { return multiplier <= 1; }
+
+// What each extender setting puts into the range edits, the full-range item's caption
+// and the hardware text of the window caption.
+struct ExtenderSetting {
+    int multiplier;
+    const char* startText;          // MHz
+    const char* endText;            // MHz
+    const char* fullRangeCaption;   // caption of N1a180mhz
+    const char* hardwareText;
+};
+// For the factors 1, 4, 8 and 16; any other factor gives the setting of 1.
+const ExtenderSetting& extenderSetting(int multiplier);
+
+// Range edit texts of the full-range item: start FMinHz x factor in MHz with one decimal
+// ("0.1", "1.6"; the locale's separator), end Round(FMaxHz / 1e6 x factor).
+std::string fullRangeStartText(const Variables& v, char decimalSeparator);
+std::string fullRangeEndText(const Variables& v);
+
 // Start-up: rows 1..19 of v.BandTable from the band file in v.AppDir. Uses the decimal
 // separator of v.DecimalChar (or the locale's) for the built-in texts.
 void LoadBands(Variables& v);

@@ -21,10 +21,11 @@ bool ParseMegahertzText(const std::string& text, const Variables& v, bool ignore
 // distance the lower point stays.
 int NearestPoint(const Variables& v, int64_t fHz);
 
-// Band cells hold 0.1 to 180 MHz, whatever the extender.
-inline constexpr int64_t kBandCellMinHz = 100000;
-inline constexpr int64_t kBandCellMaxHz = 180000000;
-inline bool BandCellAccepts(int64_t fHz) { return fHz >= kBandCellMinHz && fHz <= kBandCellMaxHz; }
+// Band cells hold what the hardware can sweep with some extender: FMinHz up to FMaxHz
+// times the largest factor, 16 (so the 70 cm, 23 cm and 13 cm rows can be edited).
+inline bool BandCellAccepts(const Variables& v, int64_t fHz) {
+    return fHz >= static_cast<int64_t>(v.FMinHz) && fHz <= static_cast<int64_t>(v.FMaxHz) * 16;
+}
 
 // The marker frequency box text of point k: N(8, 6) of its frequency in MHz.
 std::string MarkerBoxText(const Variables& v, int k);

@@ -138,6 +138,7 @@ StartupSettings readStartupSettingsFrom(const platform::IniFile& ini, Variables&
     else
         v.FMaxHz = static_cast<uint32_t>(std::min<long double>(kDefaultFMaxHz, std::floor(clockHz)));
 
+    v.SettingsMaxHz = v.FMaxHz;
     v.Vna1Mode = ini.readBool(kConfigure, "VNA1", false);
     if (v.Vna1Mode) {
         v.FMinHz = 1000000;

@@ -126,6 +126,7 @@ struct Variables {
     // Instrument, sweep range and sweep
     uint32_t FMinHz = 100000;          // lowest hardware frequency at extender factor 1, Hz
     uint32_t FMaxHz = 180000000;       // highest hardware frequency at factor 1, Hz; calibration table scale
+    uint32_t SettingsMaxHz = 180000000; // "DDS Hz" as start-up read it; leaving VNA1 brings it back
     bool Vna1Mode = false;             // 1..65 MHz variant: -10 dB on losses, calibration constant 511
     double DdsFactor = 10.737523;      // DDS counts per Hz
     uint8_t Multiplier = 1;            // frequency extender factor: 1, 4, 8 or 16

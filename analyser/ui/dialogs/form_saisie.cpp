@@ -104,7 +104,7 @@ void TFormSaisie::BpOKClick() {
                 analyser::reportNotANumber(text.toStdString());
                 return;
             }
-            if (!analyser::BandCellAccepts(hz)) EditSaisieFr->clear();
+            if (!analyser::BandCellAccepts(V, hz)) EditSaisieFr->clear();
             break;
         }
         case 4:

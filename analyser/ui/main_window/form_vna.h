@@ -281,6 +281,9 @@ private:
     void afterGoodSweep();
     void loopBackToIdle();
     void setCableStatus(const QColor& colour, const QString& text);
+    void bandItemClick(int row);
+    void extenderItemClick(QAction* item, int multiplier);
+    void sweepUnlessLooping();
     bool autoMeasurePass(int pass);
     bool shortcutWindowActive() const;
     bool spaceSweeps() const;   // Space would press BpUneMesure now

@@ -6,34 +6,4 @@ void TFormVna::MSauverBmpClick() {}
 void TFormVna::MSauverPNGClick() {}
 void TFormVna::MImprimerClick() {}
 
-void TFormVna::N160a10mClick() {}
-void TFormVna::N1a180mhzClick() {}
-void TFormVna::N160mClick() {}
-void TFormVna::N80mClick() {}
-void TFormVna::N60mClick() {}
-void TFormVna::N40mClick() {}
-void TFormVna::N30mClick() {}
-void TFormVna::N20mClick() {}
-void TFormVna::N17mClick() {}
-void TFormVna::N15mClick() {}
-void TFormVna::N12mClick() {}
-void TFormVna::N10mClick() {}
-void TFormVna::N6mClick() {}
-void TFormVna::N4mClick() {}
-void TFormVna::N2mClick() {}
-void TFormVna::N70cmClick() {}
-void TFormVna::N23cmClick() {}
-void TFormVna::N13cmClick() {}
-void TFormVna::Perso11Click() {}
-void TFormVna::Perso21Click() {}
-void TFormVna::Perso31Click() {}
-void TFormVna::rebuildBandMenu() {}
-
-void TFormVna::MultiplicateurNonClick() {}
-void TFormVna::Multiplicateurx4Click() {}
-void TFormVna::Multiplicateurx8Click() {}
-void TFormVna::Multiplicateurx16Click() {}
-void TFormVna::VNA11Click() {}
-
 void TFormVna::MPortSerieClick() {}
-void TFormVna::MBandespredefinisSClick() {}

@@ -1,0 +1,136 @@
+#include "analyser/ui/dialogs/form_bandes.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "analyser/core/bands.h"
+#include "analyser/core/variables.h"
+#include "analyser/ui/analyser_windows.h"
+#include "analyser/ui/dialogs/form_saisie.h"
+
+namespace {
+
+QString text(const std::string& s) { return QString::fromStdString(s); }
+
+QLabel* plainLabel(QWidget* parent, const char* name) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+constexpr int kTitleSlots[analyser::BandColumnCount] = {28, 29, 30, 31};   // Debut, Fin, Marqueur 1, 2
+
+}  // namespace
+
+TFormBandes::TFormBandes(const analyser::ui::AnalyserContext& context)
+    : ModelessDialog(context.Main), V(context.V), m_windows(context.Windows) {
+    setObjectName("FormBandes");
+    LabelTitre = plainLabel(this, "LabelTitre");
+    LabelBande = plainLabel(this, "LabelBande");
+    LabelPlage = plainLabel(this, "LabelPlage");
+    LabelPosi = plainLabel(this, "LabelPosi");
+    LabelAideBande = plainLabel(this, "LabelAideBande");
+
+    GrilleBande = new QTableWidget(analyser::kLastBandRow, analyser::BandColumnCount, this);
+    GrilleBande->setObjectName("GrilleBande");
+    GrilleBande->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    GrilleBande->setSelectionMode(QAbstractItemView::SingleSelection);
+    QStringList bandLabels;
+    for (int row = analyser::kFirstBandRow; row <= analyser::kLastBandRow; ++row)
+        bandLabels << analyser::kBandRowInfo[row - 1].label;
+    GrilleBande->setVerticalHeaderLabels(bandLabels);
+    for (int row = 0; row < analyser::kLastBandRow; ++row)
+        for (int column = 0; column < analyser::BandColumnCount; ++column)
+            GrilleBande->setItem(row, column, new QTableWidgetItem);
+    GrilleBande->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    GrilleBande->setMinimumSize(460, 500);
+
+    BpOk = new QPushButton(this);
+    BpOk->setObjectName("BpOk");
+    BpCancel = new QPushButton(this);
+    BpCancel->setObjectName("BpCancel");
+    auto* heads = new QHBoxLayout;
+    heads->addWidget(LabelBande);
+    heads->addWidget(LabelPlage);
+    heads->addWidget(LabelPosi);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(LabelAideBande, 1);
+    buttons->addWidget(BpOk);
+    buttons->addWidget(BpCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(LabelTitre);
+    layout->addLayout(heads);
+    layout->addWidget(GrilleBande);
+    layout->addLayout(buttons);
+
+    connect(GrilleBande, &QTableWidget::currentCellChanged, this, [this](int row, int column, int, int) {
+        if (row >= 0 && column >= 0) GrilleBandeSelectCell(column + 1, row + 1);
+    });
+    connect(GrilleBande, &QTableWidget::cellDoubleClicked, this, [this] { GrilleBandeDblClick(); });
+    connect(BpOk, &QPushButton::clicked, this, &TFormBandes::BpOkClick);
+    connect(BpCancel, &QPushButton::clicked, this, &TFormBandes::BpCancelClick);
+}
+
+void TFormBandes::showEvent(QShowEvent* event) {
+    FormShow();
+    ModelessDialog::showEvent(event);
+}
+
+void TFormBandes::FormShow() {
+    setWindowTitle("Divo zozuzURA");
+    BpOk->setText(text(V.LangText[0]));
+    BpCancel->setText(text(V.LangText[1]));
+    LabelTitre->setText(text(V.LangText[23]));
+    LabelBande->setText(text(V.LangText[24]));
+    LabelPlage->setText(text(V.LangText[25]));
+    LabelPosi->setText(text(V.LangText[26]));
+    LabelAideBande->setText(text(V.LangText[27]));
+    QStringList titles;
+    for (int slot : kTitleSlots) titles << text(V.LangText[slot]);
+    GrilleBande->setHorizontalHeaderLabels(titles);
+    for (int row = analyser::kFirstBandRow; row <= analyser::kLastBandRow; ++row)
+        for (int column = 0; column < analyser::BandColumnCount; ++column)
+            GrilleBande->item(row - 1, column)->setText(text(V.BandTable[column][row]));
+}
+
+void TFormBandes::GrilleBandeSelectCell(int column, int row) {
+    BandCellCol = column;
+    BandCellRow = row;
+}
+
+QString TFormBandes::cellText(int column, int row) const { return GrilleBande->item(row - 1, column - 1)->text(); }
+
+// The entry dialog disables this window, not the main one, while the value is typed.
+void TFormBandes::GrilleBandeDblClick() {
+    if (BandCellCol < 1 || BandCellRow < 1) return;   // nothing selected yet
+    BandEntryPending = true;
+    const QString purpose = "pour :  " + QString(analyser::kBandRowInfo[BandCellRow - 1].label) + "   " +
+                            text(V.LangText[kTitleSlots[BandCellCol - 1]]);
+    TFormSaisie& entry = m_windows.get<TFormSaisie>();
+    connect(&entry, &TFormSaisie::closedWith, this, &TFormBandes::takeEntry, Qt::UniqueConnection);
+    entry.Open(3, purpose, this);
+}
+
+// A refused or cancelled entry comes back empty and leaves the cell as it was.
+void TFormBandes::takeEntry(int inputMode, const QString& entered) {
+    if (inputMode != 3 || !BandEntryPending) return;
+    BandEntryPending = false;
+    if (!entered.isEmpty()) GrilleBande->item(BandCellRow - 1, BandCellCol - 1)->setText(entered);
+}
+
+// A file that cannot be written keeps the dialog open (the message says why): the table
+// is kept, and OK can be tried again or Cancel pressed.
+void TFormBandes::BpOkClick() {
+    for (int row = analyser::kFirstBandRow; row <= analyser::kLastBandRow; ++row)
+        for (int column = 0; column < analyser::BandColumnCount; ++column)
+            V.BandTable[column][row] = GrilleBande->item(row - 1, column)->text().toStdString();
+    if (!analyser::saveBands(V)) return;
+    hide();
+}
+
+void TFormBandes::BpCancelClick() { hide(); }
