@@ -137,7 +137,8 @@ TEST_F(EntryDialogTest, FieldTakesDigitsAndOnePointInTheLocalesForm) {
     }
 }
 
-TEST_F(EntryDialogTest, BandCellKeepsOnlyValuesFromPointOneTo180MHz) {
+// From the hardware's lowest frequency up to its highest with the x16 extender.
+TEST_F(EntryDialogTest, BandCellKeepsOnlyValuesTheHardwareCanSweepWithAnExtender) {
     QWidget bands;   // stands for the band dialog, which the entry disables meanwhile
     bands.show();
     QSignalSpy closed(&dialog(), &TFormSaisie::closedWith);
@@ -149,8 +150,9 @@ TEST_F(EntryDialogTest, BandCellKeepsOnlyValuesFromPointOneTo180MHz) {
     const Case cases[] = {
         {"0.1", false, "0.1"},
         {"180", false, "180"},
+        {"2880", false, "2880"},
         {"0.099999", false, ""},
-        {"180.000001", false, ""},
+        {"2880.000001", false, ""},
         {"14.2", true, ""},
     };
     for (const Case& c : cases) {
