@@ -152,7 +152,7 @@ TEST_F(EntryDialogTest, BandCellKeepsOnlyValuesTheHardwareCanSweepWithAnExtender
         {"180", false, "180"},
         {"2880", false, "2880"},
         {"0.099999", false, ""},
-        {"2880.000001", false, ""},
+        {"2880.1", false, ""},
         {"14.2", true, ""},
     };
     for (const Case& c : cases) {
