@@ -8,25 +8,25 @@ namespace compressor {
 // Common base, so a caller can catch every compressor failure in one place.
 class CompressError : public std::runtime_error {
 public:
-  using std::runtime_error::runtime_error;
+    using std::runtime_error::runtime_error;
 };
 
 // LZH coder failures (tables cannot be obtained).
 class ElzhException : public CompressError {
 public:
-  using CompressError::CompressError;
+    using CompressError::CompressError;
 };
 
 // LZRW1/KH block coder failures (hash table cannot be obtained).
 class ELzrw1KHCompressor : public CompressError {
 public:
-  using CompressError::CompressError;
+    using CompressError::CompressError;
 };
 
 // Container failures: I/O, header, sizes.
 class ELzrw1Exception : public CompressError {
 public:
-  using CompressError::CompressError;
+    using CompressError::CompressError;
 };
 
 // Container whose header or body is damaged in a way the size check alone cannot
@@ -34,7 +34,7 @@ public:
 // items or framing running out of bounds.
 class ELzrw1Damaged : public ELzrw1Exception {
 public:
-  using ELzrw1Exception::ELzrw1Exception;
+    using ELzrw1Exception::ELzrw1Exception;
 };
 
 }  // namespace compressor

@@ -26,15 +26,14 @@ namespace compressor {
 
 class TLZH {
 public:
-  // Transfers up to `requested` bytes; `actual` receives the count transferred.
-  // The coder always asks for exactly one byte. A read delivering anything but one
-  // byte is the end of the input.
-  using ReadCallback = std::function<void(uint8_t* buffer, uint16_t requested, uint16_t& actual)>;
-  using WriteCallback =
-      std::function<void(const uint8_t* buffer, uint16_t requested, uint16_t& actual)>;
+    // Transfers up to `requested` bytes; `actual` receives the count transferred.
+    // The coder always asks for exactly one byte. A read delivering anything but one
+    // byte is the end of the input.
+    using ReadCallback = std::function<void(uint8_t* buffer, uint16_t requested, uint16_t& actual)>;
+    using WriteCallback = std::function<void(const uint8_t* buffer, uint16_t requested, uint16_t& actual)>;
 
-  int64_t Encode(const ReadCallback& read, const WriteCallback& write);
-  [[nodiscard]] bool Decode(int64_t size, const ReadCallback& read, const WriteCallback& write);
+    int64_t Encode(const ReadCallback& read, const WriteCallback& write);
+    [[nodiscard]] bool Decode(int64_t size, const ReadCallback& read, const WriteCallback& write);
 };
 
 }  // namespace compressor

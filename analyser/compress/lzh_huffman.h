@@ -12,28 +12,28 @@ namespace compressor::lzh_detail {
 
 class LzhHuffman {
 public:
-  static constexpr int Symbols = 314;
-  static constexpr int Nodes = 2 * Symbols - 1;  // 627
-  static constexpr int Root = Nodes - 1;         // 626
-  static constexpr uint16_t MaxFreq = 0x8000;
+    static constexpr int Symbols = 314;
+    static constexpr int Nodes = 2 * Symbols - 1;  // 627
+    static constexpr int Root = Nodes - 1;         // 626
+    static constexpr uint16_t MaxFreq = 0x8000;
 
-  LzhHuffman() { StartHuff(); }
+    LzhHuffman() { StartHuff(); }
 
-  void StartHuff();
-  // Writes the code of `symbol`, root side first, then updates the counts. Codes
-  // may be longer than 16 bits on a skewed input; all of their bits are written.
-  void EncodeChar(int symbol, BitWriter& out);
-  int DecodeChar(BitReader& in);
-  // Current code length of `symbol`, in bits.
-  int CodeLength(int symbol) const;
+    void StartHuff();
+    // Writes the code of `symbol`, root side first, then updates the counts. Codes
+    // may be longer than 16 bits on a skewed input; all of their bits are written.
+    void EncodeChar(int symbol, BitWriter& out);
+    int DecodeChar(BitReader& in);
+    // Current code length of `symbol`, in bits.
+    int CodeLength(int symbol) const;
 
 private:
-  void UpdateHuff(int symbol);
-  void Reconst();
+    void UpdateHuff(int symbol);
+    void Reconst();
 
-  std::array<uint16_t, Nodes + 1> m_freq{};         // last entry: 0xFFFF sentinel
-  std::array<int16_t, Nodes + Symbols> m_parent{};  // nodes, then the leaf of each symbol
-  std::array<int16_t, Nodes> m_child{};             // first child, or Nodes + symbol
+    std::array<uint16_t, Nodes + 1> m_freq{};         // last entry: 0xFFFF sentinel
+    std::array<int16_t, Nodes + Symbols> m_parent{};  // nodes, then the leaf of each symbol
+    std::array<int16_t, Nodes> m_child{};             // first child, or Nodes + symbol
 };
 
 }  // namespace compressor::lzh_detail

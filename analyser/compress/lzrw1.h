@@ -47,41 +47,40 @@ enum class TCompressMode { Good, Fast, Auto };
 
 class Tlzrw1 {
 public:
-  // Largest original size a container may state: far above the analyser's records
-  // (4008 and 8040 bytes), low enough that a forged header cannot exhaust memory.
-  static constexpr int32_t MaxOriginalSize = 64 * 1024 * 1024;
-  static constexpr std::size_t PieceSize = TLZR::BlockSize;
+    // Largest original size a container may state: far above the analyser's records
+    // (4008 and 8040 bytes), low enough that a forged header cannot exhaust memory.
+    static constexpr int32_t MaxOriginalSize = 64 * 1024 * 1024;
+    static constexpr std::size_t PieceSize = TLZR::BlockSize;
 
-  Tlzrw1();  // throws ELzrw1KHCompressor when the block coder has no hash table
-  ~Tlzrw1();
-  Tlzrw1(const Tlzrw1&) = delete;
-  Tlzrw1& operator=(const Tlzrw1&) = delete;
+    Tlzrw1();  // throws ELzrw1KHCompressor when the block coder has no hash table
+    ~Tlzrw1();
+    Tlzrw1(const Tlzrw1&) = delete;
+    Tlzrw1& operator=(const Tlzrw1&) = delete;
 
-  bool UseStream = false;
-  std::string InputFile;
-  std::string OutputFile;
-  ByteStream* InputStream = nullptr;
-  ByteStream* OutputStream = nullptr;
-  TCompressMode CompressMode = TCompressMode::Good;
-  int Threshold = 40;  // percent: Advise picks Fast below it
-  std::string Caption;  // Advise's last verdict
+    bool UseStream = false;
+    std::string InputFile;
+    std::string OutputFile;
+    ByteStream* InputStream = nullptr;
+    ByteStream* OutputStream = nullptr;
+    TCompressMode CompressMode = TCompressMode::Good;
+    int Threshold = 40;   // percent: Advise picks Fast below it
+    std::string Caption;  // Advise's last verdict
 
-  int32_t Compress();
-  int32_t Decompress();
-  // Inputs under 98304 bytes: Good, and CompressMode becomes Good. Larger inputs:
-  // two 32 KB samples at (size/3) and (2*size/3), rounded down to 32768, are block
-  // coded; Fast when they shrink below Threshold percent.
-  TCompressMode Advise();
+    int32_t Compress();
+    int32_t Decompress();
+    // Inputs under 98304 bytes: Good, and CompressMode becomes Good. Larger inputs:
+    // two 32 KB samples at (size/3) and (2*size/3), rounded down to 32768, are block
+    // coded; Fast when they shrink below Threshold percent.
+    TCompressMode Advise();
 
 private:
-  std::unique_ptr<TLZH> m_lzh;
-  std::unique_ptr<TLZR> m_lzr;
+    std::unique_ptr<TLZH> m_lzh;
+    std::unique_ptr<TLZR> m_lzr;
 };
 
 // In-memory forms for records: the whole container in, the whole record out.
 // Both throw as Tlzrw1 does.
-std::vector<uint8_t> compressBytes(std::span<const uint8_t> input,
-                                   TCompressMode mode = TCompressMode::Good);
+std::vector<uint8_t> compressBytes(std::span<const uint8_t> input, TCompressMode mode = TCompressMode::Good);
 std::vector<uint8_t> decompressBytes(std::span<const uint8_t> container);
 
 }  // namespace compressor

@@ -30,28 +30,27 @@ namespace compressor {
 
 class TLZR {
 public:
-  static constexpr std::size_t BlockSize = 32768;         // largest input of one block
-  static constexpr std::size_t MaxBlockLength = BlockSize + 1;  // a stored full block
-  static constexpr std::size_t Slack = 16;                 // extra destination room
-  static constexpr int Damaged = -1;
+    static constexpr std::size_t BlockSize = 32768;               // largest input of one block
+    static constexpr std::size_t MaxBlockLength = BlockSize + 1;  // a stored full block
+    static constexpr std::size_t Slack = 16;                      // extra destination room
+    static constexpr int Damaged = -1;
 
-  // Throws ELzrw1KHCompressor "LZRW1KH : no memory for HASH table".
-  TLZR();
-  ~TLZR();
-  TLZR(const TLZR&) = delete;
-  TLZR& operator=(const TLZR&) = delete;
+    // Throws ELzrw1KHCompressor "LZRW1KH : no memory for HASH table".
+    TLZR();
+    ~TLZR();
+    TLZR(const TLZR&) = delete;
+    TLZR& operator=(const TLZR&) = delete;
 
-  // n > BlockSize throws std::invalid_argument.
-  uint16_t CompressBlock(const uint8_t* source, uint8_t* destination, std::size_t n);
-  // Decoded count 0..BlockSize, or Damaged. length 0 or 1 decodes to nothing.
-  [[nodiscard]] int DecompressBlock(const uint8_t* source, uint8_t* destination,
-                                    std::size_t length);
+    // n > BlockSize throws std::invalid_argument.
+    uint16_t CompressBlock(const uint8_t* source, uint8_t* destination, std::size_t n);
+    // Decoded count 0..BlockSize, or Damaged. length 0 or 1 decodes to nothing.
+    [[nodiscard]] int DecompressBlock(const uint8_t* source, uint8_t* destination, std::size_t length);
 
 private:
-  bool FindMatch(const uint8_t* source, std::size_t n, std::size_t pos,
-                 std::size_t& matchPos, std::size_t& matchLen);
+    bool FindMatch(const uint8_t* source, std::size_t n, std::size_t pos, std::size_t& matchPos,
+                   std::size_t& matchLen);
 
-  std::unique_ptr<int16_t[]> m_hash;  // last position per hash of three bytes, -1 none
+    std::unique_ptr<int16_t[]> m_hash;  // last position per hash of three bytes, -1 none
 };
 
 }  // namespace compressor

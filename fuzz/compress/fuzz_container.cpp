@@ -9,17 +9,17 @@
 using namespace compressor;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  std::vector<uint8_t> out;
-  try {
-    out = decompressBytes({data, size});
-  } catch (const CompressError&) {
+    std::vector<uint8_t> out;
+    try {
+        out = decompressBytes({data, size});
+    } catch (const CompressError&) {
+        return 0;
+    }
+    uint32_t stated = 0;
+    std::memcpy(&stated, data + 4, 4);
+    if (out.size() != stated) std::abort();
+    if (out.size() > 64 * 1024) return 0;  // keeps each run fast
+    const TCompressMode mode = std::memcmp(data, "WRZL", 4) == 0 ? TCompressMode::Fast : TCompressMode::Good;
+    if (decompressBytes(compressBytes(out, mode)) != out) std::abort();
     return 0;
-  }
-  uint32_t stated = 0;
-  std::memcpy(&stated, data + 4, 4);
-  if (out.size() != stated) std::abort();
-  if (out.size() > 64 * 1024) return 0;  // keeps each run fast
-  const TCompressMode mode = std::memcmp(data, "WRZL", 4) == 0 ? TCompressMode::Fast : TCompressMode::Good;
-  if (decompressBytes(compressBytes(out, mode)) != out) std::abort();
-  return 0;
 }
