@@ -119,6 +119,8 @@ inline constexpr int kMaxSamples = 1000;
 inline constexpr int kMinSamples = 10;
 inline constexpr int kRawPoints = 1004;       // RawPhase, RawMag, CalSweepRef, CalSweepTra, ReactanceDir
 inline constexpr int kComputedPoints = 1003;  // FreqHz .. CPicoF
+// A sweep of kMaxSamples reads points 0..kMaxSamples + 1 and computes 0..kMaxSamples.
+static_assert(kRawPoints > kMaxSamples + 1 && kComputedPoints > kMaxSamples);
 inline constexpr int kBandRows = 21;          // rows 1..19 hold bands; 0 and 20 none
 inline constexpr int kLangSlots = 70;
 

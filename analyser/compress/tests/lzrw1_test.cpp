@@ -1,6 +1,7 @@
 #include "analyser/compress/lzh.h"
 #include "analyser/compress/lzrw1.h"
 #include "analyser/compress/tests/test_data.h"
+#include "testing/temp_dir.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -332,19 +333,7 @@ private:
     MemoryStream m_inner;
 };
 
-class TempDir {
-public:
-    TempDir() {
-        char name[] = "/tmp/lzrw1-test-XXXXXX";
-        path = mkdtemp(name);
-    }
-    ~TempDir() { fs::remove_all(path); }
-    std::string file(const char* name) const { return (path / name).string(); }
-    size_t entries() const {
-        return static_cast<size_t>(std::distance(fs::directory_iterator(path), fs::directory_iterator()));
-    }
-    fs::path path;
-};
+using testsupport::TempDir;
 
 void writeFile(const std::string& path, const Bytes& data) {
     std::ofstream(path, std::ios::binary)
@@ -477,7 +466,7 @@ TEST(Lzrw1Container, FileForm) {
         EXPECT_EQ(lz.Decompress(), static_cast<int32_t>(data.size()));
         EXPECT_EQ(readFile(unpacked), data);
     }
-    EXPECT_EQ(dir.entries(), 3u);  // nothing left beside the files
+    EXPECT_EQ(dir.entries().size(), 3u);  // nothing left beside the files
 
     // A failure leaves an earlier output as it was, and no partial file beside it.
     const Bytes precious{'k', 'e', 'e', 'p'};
@@ -497,7 +486,7 @@ TEST(Lzrw1Container, FileForm) {
     writeFile(damaged, cut);
     EXPECT_NE(errorOf([&] { lz.Decompress(); }), "");
     EXPECT_EQ(readFile(unpacked), precious);
-    EXPECT_EQ(dir.entries(), 5u);
+    EXPECT_EQ(dir.entries().size(), 5u);
 
     lz.InputFile = dir.file("missing");
     lz.CompressMode = TCompressMode::Good;
@@ -507,7 +496,7 @@ TEST(Lzrw1Container, FileForm) {
     EXPECT_EQ(errorOf([&] { lz.Compress(); }),
               "Lzrw1 compression : Failed to obtain the size of : " + lz.InputFile);
     EXPECT_EQ(errorOf([&] { lz.Advise(); }), "Lzrw1 advise : can not get the size of : " + lz.InputFile);
-    lz.InputFile = dir.path.string();
+    lz.InputFile = dir.path();
     EXPECT_EQ(errorOf([&] { lz.Compress(); }),
               "Lzrw1 compression : Failed to obtain the size of : " + lz.InputFile);
     EXPECT_EQ(errorOf([&] { lz.Advise(); }), "Lzrw1 advise : can not get the size of : " + lz.InputFile);

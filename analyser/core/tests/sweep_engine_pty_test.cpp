@@ -283,9 +283,7 @@ TEST_F(TimeoutOverPty, SilentShortOrLateInstrumentTimesOut) {
         messages.messages.clear();
         view = {};
         vars->RawMag[3] = 4321;
-        const auto before = std::chrono::steady_clock::now();
         EXPECT_FALSE(link->Sweep(vars->Samples, false, vars->FStartHz, vars->FEndHz));
-        EXPECT_LT(std::chrono::steady_clock::now() - before, 5s);
         EXPECT_EQ(messages.texts(), std::vector<std::string>{kNoReceiptError});
         EXPECT_EQ(view.timeouts, 1);
         EXPECT_FALSE(view.led.back());

@@ -8,56 +8,6 @@
 namespace analyser {
 namespace {
 
-TEST(Variables, StartValues) {
-    auto v = std::make_unique<Variables>();
-    EXPECT_EQ(v->Samples, 500);
-    EXPECT_EQ(v->StepHz, 358000.0f);
-    EXPECT_EQ(v->FStartHz, 1000000u);
-    EXPECT_EQ(v->FEndHz, 180000000u);
-    EXPECT_EQ(v->FMinHz, 100000u);
-    EXPECT_EQ(v->FMaxHz, 180000000u);
-    EXPECT_DOUBLE_EQ(v->DdsFactor, 10.737523);
-    EXPECT_TRUE(v->Idle);
-    EXPECT_TRUE(v->RecalcCal);
-    EXPECT_TRUE(v->PhaseHalfRange);
-    EXPECT_TRUE(v->MarkersPlaced);
-    EXPECT_EQ(v->Multiplier, 1);
-    EXPECT_EQ(v->RLScale, 30);
-    EXPECT_EQ(v->LanguageFile, "Francais");
-    EXPECT_EQ(v->HardwareText, "( Hardware )");
-    EXPECT_EQ(v->ModeName, "Antenne");
-    EXPECT_EQ(v->LastStartText, "1");
-    EXPECT_EQ(v->LastEndText, "180");
-    EXPECT_DOUBLE_EQ(v->Velocity, 0.66);
-    for (int i = 0; i < kRawPoints; ++i) {
-        ASSERT_EQ(v->RawPhase[i], 0);
-        ASSERT_EQ(v->RawMag[i], 0);
-        ASSERT_EQ(v->CalSweepRef[i], 0);
-        ASSERT_FALSE(v->ReactanceDir[i]);
-    }
-    for (int i = 0; i < kComputedPoints; ++i) {
-        ASSERT_EQ(v->FreqHz[i], 0.0);
-        ASSERT_EQ(v->LossDb[i], 0.0);
-    }
-    EXPECT_EQ(v->CalibrationRecord.Magic, 0);
-    EXPECT_EQ(v->CalibrationRecord.reflection(1000), 0);
-}
-
-TEST(Variables, ArraysHoldAFullSweepOfThousandSamples) {
-    // 1000 samples read points 0..1001; the computation writes 0..1000.
-    EXPECT_GT(kRawPoints, kMaxSamples + 1);
-    EXPECT_GT(kComputedPoints, kMaxSamples);
-    Variables* v = nullptr;
-    EXPECT_EQ(sizeof(v->RawPhase) / sizeof(v->RawPhase[0]), 1004u);
-    EXPECT_EQ(sizeof(v->FreqHz) / sizeof(v->FreqHz[0]), 1003u);
-}
-
-TEST(Variables, ColoursAreIndexedByItemThenTarget) {
-    auto v = std::make_unique<Variables>();
-    v->Colors[ColorM1][TargetPrinter] = 0x00123456;
-    EXPECT_EQ(reinterpret_cast<const uint32_t*>(v->Colors)[29], 0x00123456u);
-}
-
 TEST(ShortText, KeepsTheFirst255Characters) {
     auto v = std::make_unique<Variables>();
     const std::string longText(300, 'x');

@@ -2,6 +2,7 @@
 
 #include "analyser/core/compute_measures.h"
 #include "platform/serial/serial_port.h"
+#include "testing/wait_until.h"
 
 #include <gtest/gtest.h>
 
@@ -149,12 +150,11 @@ TEST(Emulator, ServesAcrossOpenAndCloseOfThePort) {
         platform::SerialPort port;
         port.open(emulator.slavePath(), platform::SerialSettings{}, "COM9");
         port.write("0\r10737523\r5\r3844033\r");
-        const auto deadline = std::chrono::steady_clock::now() + 5s;
         std::string reply;
-        while (reply.size() < 20 && std::chrono::steady_clock::now() < deadline) {
+        testsupport::waitUntil([&] {
             reply += port.readAll();
-            std::this_thread::sleep_for(1ms);
-        }
+            return reply.size() >= 20;
+        });
         EXPECT_EQ(reply, emulator.replyFor({0, 10737523, 5, 3844033}));
         port.close();
     }
@@ -179,10 +179,7 @@ TEST(Emulator, FaultsShapeTheReply) {
         port.open(emulator.slavePath(), platform::SerialSettings{}, "COM9");
         port.write("0\r10737523\r5\r3844033\r0\r10\r1\r0\r");
         const std::size_t total = c.first + c.second;
-        const auto deadline = std::chrono::steady_clock::now() + 5s;
-        while (port.bytesWaiting() < total && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(1ms);
-        }
+        testsupport::waitUntil([&] { return port.bytesWaiting() >= total; });
         const std::string reply = port.readAll();
         ASSERT_EQ(reply.size(), total);
         const std::string good = emulator.replyFor(sweep);

@@ -1,5 +1,6 @@
 #include "platform/serial/port_catalogue.h"
 #include "platform/serial/pseudo_terminal.h"
+#include "testing/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -22,9 +23,6 @@ namespace {
 class PortCatalogueTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/catalogue_XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        dir = tmpl;
         byId = dir + "/by-id";
         ::mkdir(byId.c_str(), 0700);
         for (const char* name : {"emuA", "emuB", "emuC"}) {
@@ -37,13 +35,13 @@ protected:
     void TearDown() override {
         ::unsetenv("EXTRA_SERIAL_PORTS");
         ptys.clear();
-        std::string cmd = "rm -rf '" + dir + "'";
-        ASSERT_EQ(std::system(cmd.c_str()), 0);
     }
     std::string path(const char* name) const { return dir + "/" + name; }
     void setExtra(const std::string& list) { ::setenv("EXTRA_SERIAL_PORTS", list.c_str(), 1); }
 
-    std::string dir, byId;
+    testsupport::TempDir folder{"catalogue"};
+    const std::string dir = folder.path();
+    std::string byId;
     std::vector<std::unique_ptr<PseudoTerminal>> ptys;
     CatalogueSources sources;
 };

@@ -1,5 +1,6 @@
 #include "platform/serial/pseudo_terminal.h"
 #include "platform/serial/serial_port.h"
+#include "testing/wait_until.h"
 
 #include <gtest/gtest.h>
 
@@ -22,15 +23,6 @@ using platform::SerialPort;
 using platform::SerialSettings;
 
 namespace {
-
-bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = 3000ms) {
-    auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::yield();
-    }
-    return true;
-}
 
 std::string pattern(std::size_t n) {
     std::string s(n, '\0');
@@ -73,7 +65,7 @@ TEST_F(SerialPortTest, BytesPassUnchangedBothWays) {
 
     const std::string reply("\x01\x02\x00\xff\r\n\x03\x11", 8);  // NUL, CR, LF, XON kept as they are
     pty.writeAll(reply);
-    ASSERT_TRUE(waitFor([&] { return port.bytesWaiting() == reply.size(); }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return port.bytesWaiting() == reply.size(); }));
     EXPECT_EQ(port.read(3), reply.substr(0, 3));
     EXPECT_EQ(port.bytesWaiting(), reply.size() - 3);
     EXPECT_EQ(port.readAll(), reply.substr(3));
@@ -83,14 +75,14 @@ TEST_F(SerialPortTest, BytesPassUnchangedBothWays) {
 
 TEST_F(SerialPortTest, DiscardReceiveDropsOurBufferAndTheKernelQueue) {
     pty.writeAll("first");
-    ASSERT_TRUE(waitFor([&] { return port.bytesWaiting() == 5; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return port.bytesWaiting() == 5; }));
     pty.writeAll("second");
     pollfd p{port.fd(), POLLIN, 0};
     ASSERT_EQ(::poll(&p, 1, 3000), 1);  // "second" sits in the kernel, not yet pulled
     port.discardReceive();
     EXPECT_EQ(port.bytesWaiting(), 0u);
     pty.writeAll("third");
-    ASSERT_TRUE(waitFor([&] { return port.bytesWaiting() == 5; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return port.bytesWaiting() == 5; }));
     EXPECT_EQ(port.readAll(), "third");
 }
 
@@ -98,7 +90,7 @@ TEST_F(SerialPortTest, FullSweepReplyIsReadWhole) {
     const std::string reply = pattern(4 * 1002);
     pty.writeAll(reply);
     std::string got;
-    ASSERT_TRUE(waitFor([&] { return port.bytesWaiting() >= reply.size(); }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return port.bytesWaiting() >= reply.size(); }));
     got = port.readAll();
     EXPECT_EQ(got, reply);
 }
@@ -107,7 +99,7 @@ TEST_F(SerialPortTest, ReplyLargerThanTheKernelBufferArrivesWhileThePeerWaits) {
     const std::string reply = pattern(3 * 4008 + 5);
     std::thread writer([&] { pty.writeAll(reply); });
     std::string got;
-    bool complete = waitFor([&] {
+    bool complete = testsupport::waitUntil([&] {
         got += port.readAll();
         return got.size() >= reply.size();
     });
@@ -120,11 +112,11 @@ TEST_F(SerialPortTest, ReplyLargerThanTheKernelBufferArrivesWhileThePeerWaits) {
 TEST_F(SerialPortTest, PieceByPieceReadsOfAFullBufferKeepTheOrder) {
     const std::string flood = pattern(SerialPort::kReceiveCapacity + 300000);
     std::thread writer([&] { pty.writeAll(flood, 20s); });
-    ASSERT_TRUE(waitFor([&] { return port.bytesWaiting() == SerialPort::kReceiveCapacity; }, 20s));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return port.bytesWaiting() == SerialPort::kReceiveCapacity; }, 20s));
     std::string got;
     const std::size_t pieces[] = {1, 3, 1, 4096, 7, 1, 65536};
     std::size_t next = 0;
-    const bool complete = waitFor(
+    const bool complete = testsupport::waitUntil(
         [&] {
             got += port.read(pieces[next++ % std::size(pieces)]);
             return got.size() >= flood.size();
@@ -185,7 +177,7 @@ TEST_F(SerialPortTest, SettingsReachTheTerminal) {
 
 TEST_F(SerialPortTest, LostDeviceIsReportedAndWritesFail) {
     pty.closeMaster();
-    ASSERT_TRUE(waitFor([&] {
+    ASSERT_TRUE(testsupport::waitUntil([&] {
         port.bytesWaiting();
         return port.deviceLost();
     }));
@@ -320,7 +312,7 @@ TEST(PseudoTerminalTest, MasterKeepsServingAcrossOpenersWhenHoldingTheSlave) {
         port.write("q");
         EXPECT_EQ(readFromMaster(pty, 1), "q");
         pty.writeAll("a");
-        ASSERT_TRUE(waitFor([&] { return port.bytesWaiting() == 1; }));
+        ASSERT_TRUE(testsupport::waitUntil([&] { return port.bytesWaiting() == 1; }));
     }
     EXPECT_EQ(pty.readSome(10ms), "");
 }

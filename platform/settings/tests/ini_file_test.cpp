@@ -15,6 +15,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "testing/temp_dir.h"
+
 using platform::IniError;
 using platform::IniFile;
 
@@ -22,16 +24,7 @@ namespace {
 
 class IniFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/ini_XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-        file = dir + "/Divo_dizuVOZ.ini";
-    }
-    void TearDown() override {
-        std::string cmd = "rm -rf '" + dir + "'";
-        ASSERT_EQ(std::system(cmd.c_str()), 0);
-    }
+    void SetUp() override { file = dir + "/Divo_dizuVOZ.ini"; }
     void put(const std::string& text, const std::string& path = {}) {
         std::ofstream(path.empty() ? file : path, std::ios::binary) << text;
     }
@@ -49,7 +42,9 @@ protected:
         ::closedir(d);
         return names;
     }
-    std::string dir, file;
+    testsupport::TempDir folder{"ini"};
+    const std::string dir = folder.path();
+    std::string file;
 };
 
 const char* const kSample =

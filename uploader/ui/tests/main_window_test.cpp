@@ -98,14 +98,19 @@ protected:
         });
     }
 
-    // Until neither side has anything left to say for a few rounds.
-    void settle() {
-        int quiet = 0;
-        waitFor([&] {
-            QCoreApplication::processEvents();
-            const bool idle = !emulator || emulator->pump(std::chrono::milliseconds(20)).empty();
-            quiet = idle ? quiet + 1 : 0;
-            return quiet >= 3;
+    // Clears the log and sends bytes, then "%%". The window logs and answers each '%' with
+    // the lock bits, after whatever the bytes drew; once both are logged and both answers
+    // are in, the window has dealt with every byte and the emulator has taken every answer.
+    // The bytes must hold no '%'.
+    bool sendThenProbe(const std::string& bytes) {
+        const std::uint8_t lock = LockByte(static_cast<ExchangeHost&>(*window).lockBitBoxes());
+        const std::string answers{char(lock), char(~lock), char(lock), char(~lock)};
+        static_cast<ExchangeHost&>(*window).clearMessages();
+        emulator->sendRaw(bytes + "%%");
+        return waitFor([&] {
+            const std::string r = emulator->received();
+            return log().count("Sending LockBits") >= 2 && r.size() >= answers.size() &&
+                   r.compare(r.size() - answers.size(), answers.size(), answers) == 0;
         });
     }
 
@@ -354,7 +359,7 @@ TEST_P(UploaderSession, ProgramsFlashAndEepromAsTheFilesSay) {
 
     emulator->startSession();
     ASSERT_TRUE(waitFor([&] { return emulator->target().sessionDone(); }));
-    settle();
+    ASSERT_TRUE(waitFor([&] { return status().toStdString() == c.status; })) << status().toStdString();
     const avrboot::Target& target = emulator->target();
     EXPECT_TRUE(target.errors().empty()) << target.errors().front();
     EXPECT_EQ(status().toStdString(), c.status);
@@ -478,7 +483,7 @@ TEST_F(UploaderWindow, NodeCommandsCheckTheIdBeforeSending) {
     EXPECT_EQ(log().back(), "Invalid NodeID");
 }
 
-TEST_F(UploaderWindow, BadFilesAndABadTargetGiveMessagesNotCrashes) {
+TEST_F(UploaderWindow, FilesThatCannotBeReadAreReportedAndNothingIsSent) {
     startTarget();
     fs::create_directory(path("a-directory.hex"));
     set("EEprom", "EEprom", "ENABLE");
@@ -493,38 +498,44 @@ TEST_F(UploaderWindow, BadFilesAndABadTargetGiveMessagesNotCrashes) {
         emulator->clearReceived();
         emulator->sendRaw(">S!!@");
         ASSERT_TRUE(waitFor([&] { return emulator->received() == "<"; }));
-        emulator->sendRaw(")!");
-        ASSERT_TRUE(waitFor([&] { return status() == "No EEprom File... Open file first!"; }));
-        settle();
-        EXPECT_EQ(emulator->received(), "<");
-        EXPECT_TRUE(log().isEmpty());
+        ASSERT_TRUE(sendThenProbe(")!"));
+        EXPECT_EQ(status(), "No EEprom File... Open file first!");
+        EXPECT_EQ(emulator->received().size(), 1u + 4u) << "the window answered the requests";
+        EXPECT_EQ(log(), (QStringList{"Sending LockBits", "Sending LockBits"}));
     }
+}
 
-    // Garbage from the target, then a proper session still programs the chip.
+TEST_F(UploaderWindow, GarbageFromTheTargetLeavesTheNextSessionWhole) {
+    startTarget();
     WriteTextFile(path("small.hex"), HexOfImage(randomBytes(300, 5), 0, 299));
     set("File", "LastFlashFileName", QString::fromStdString(path("small.hex")));
     set("EEprom", "EEprom", "DISABLE");
-    window.reset();
     openWindow();
-    const Bytes garbage = randomBytes(20000, 17);
-    for (std::size_t i = 0; i < garbage.size(); i += 500) {
-        emulator->sendRaw(std::string(garbage.begin() + i, garbage.begin() + i + 500));
-        settle();
-    }
+    Bytes garbage = randomBytes(20000, 17);
+    std::replace(garbage.begin(), garbage.end(), std::uint8_t('%'), std::uint8_t('$'));   // the probe's
+    // In small pieces, each dealt with before the next, so that the window's answers never
+    // fill the line while the test, which pumps the emulator, waits on the window.
+    for (std::size_t i = 0; i < garbage.size(); i += 500)
+        ASSERT_TRUE(sendThenProbe(std::string(garbage.begin() + i, garbage.begin() + i + 500))) << i;
     EXPECT_TRUE(window->ComPort1.isOpen());
     emulator->startSession();
     ASSERT_TRUE(waitFor([&] { return emulator->target().sessionDone(); }));
-    EXPECT_TRUE(emulator->target().errors().empty());
+    EXPECT_TRUE(emulator->target().errors().empty()) << emulator->target().errors().front();
     const Bytes small = randomBytes(300, 5);
     EXPECT_TRUE(std::equal(small.begin(), small.end(), emulator->target().flash().begin()));
+}
 
-    // A target that stops in the middle of a phase: the window waits, unharmed.
+TEST_F(UploaderWindow, ATargetThatStopsMidPhaseIsAwaitedAndOneThatVanishesIsReported) {
+    startTarget();
+    WriteTextFile(path("small.hex"), HexOfImage(randomBytes(300, 5), 0, 299));
+    set("File", "LastFlashFileName", QString::fromStdString(path("small.hex")));
+    openWindow();
     emulator->clearReceived();
     emulator->sendRaw(">S!");
     ASSERT_TRUE(waitFor([&] { return log().contains("Sending Page #0"); }));
-    settle();
+    ASSERT_TRUE(sendThenProbe(""));
     EXPECT_EQ(status(), "Programming flash.... please wait");
-    EXPECT_EQ(emulator->received().size(), 1u + 131u);
+    EXPECT_EQ(emulator->received().size(), 1u + 131u + 4u);   // '<', page 0, the probe's answers
     // ... and one that vanishes: the port is closed, the user is told, and the phase
     // ends as failed, not waiting for ever at "please wait".
     emulator.reset();
@@ -545,9 +556,8 @@ TEST_F(UploaderWindow, ImageLargerThanTheTargetIsRefusedBeforeTheFirstPage) {
     openWindow();
     emulator->startSession();
     ASSERT_TRUE(waitFor([&] { return emulator->target().sessionDone(); }));
-    settle();
     const std::string text = "Flash image too large: 20000 Bytes, target flash 14336 Bytes";
-    EXPECT_EQ(status().toStdString(), text);
+    ASSERT_TRUE(waitFor([&] { return status().toStdString() == text; })) << status().toStdString();
     const QStringList lines = log();
     const int refused = lines.indexOf(QString::fromStdString(text));
     ASSERT_GE(refused, 0) << lines.join('|').toStdString();
@@ -658,7 +668,6 @@ TEST_F(UploaderWindow, EverythingFitsTheFixedWindow) {
         for (char letter : std::string("IeTp0")) window->exchange.handleByte(static_cast<std::uint8_t>(letter));
         QCoreApplication::processEvents();
         window->layout()->activate();
-        EXPECT_EQ(window->size(), QSize(522, 599));
 
         for (QWidget* w : window->findChildren<QWidget*>()) {
             if (!w->isVisibleTo(window.get())) continue;

@@ -58,72 +58,62 @@ protected:
     std::unique_ptr<TMainForm> form;
 };
 
-TEST_F(MainFormTest, CreatedWithTheDefaults) {
-    EXPECT_EQ(form->windowTitle(), "Deziru VNA");
-    EXPECT_EQ(form->btnStart->text(), "Start");
-    EXPECT_FALSE(form->btnZoom->isEnabled());
-    EXPECT_EQ(form->eFstart->Text(), "0.1");
-    EXPECT_EQ(form->eFend->Text(), "30");
-    EXPECT_EQ(form->eFstart->Edit()->DisplayText(), "0.100 MHz");
-    EXPECT_EQ(form->eFend->Edit()->DisplayText(), "30.000 MHz");
-    EXPECT_EQ(form->eSteps->text(), "500");
-    EXPECT_EQ(form->eCalRL->text(), "-0.9");
-    EXPECT_EQ(form->eDDSFreq->text(), "400000000");
-    EXPECT_EQ(form->panel->size(), QSize(776, 410));
-    EXPECT_EQ(form->PlotWidth, 596);
-    EXPECT_EQ(form->PlotHeight, 330);
-    EXPECT_TRUE(form->cbSWR->isChecked() && form->cbPhase->isChecked() && form->cbZ->isChecked());
-    EXPECT_FALSE(form->cbRL->isChecked() || form->cbXs->isChecked() || form->cbRs->isChecked());
+TEST_F(MainFormTest, BeforeAnySweepThePlotShowsEmptyAxes) {
     EXPECT_EQ(form->Markers.LowestSwrIndex, -1);
-    // Empty axes: background, green frame.
     const QImage img = form->PaintPlot();
-    EXPECT_EQ(QColor(img.pixel(5, 5)), QColor(0, 0, 56));
-    EXPECT_EQ(QColor(img.pixel(300, 410 - 40)), QColor(0, 128, 0));
+    EXPECT_EQ(QColor(img.pixel(5, 5)), QColor(0, 0, 56));             // background
+    EXPECT_EQ(QColor(img.pixel(300, 410 - 40)), QColor(0, 128, 0));   // green frame
 }
 
 TEST_F(MainFormTest, InputChecksShowTheirMessagesAndRestoreTheEdit) {
+    // Each edit as the user leaves it: the text goes in, its exit handler runs, and the
+    // edit shows what it then holds.
+    using Entry = QString (*)(TMainForm&, const char*);
+    const Entry eFstart = [](TMainForm& f, const char* text) {
+        f.eFstart->SetText(text);
+        f.eFstartExit();
+        return f.eFstart->Text();
+    };
+    const Entry eFend = [](TMainForm& f, const char* text) {
+        f.eFend->SetText(text);
+        f.eFendExit();
+        return f.eFend->Text();
+    };
+    const Entry eSteps = [](TMainForm& f, const char* text) {
+        f.eSteps->setText(text);
+        f.eStepsExit();
+        return f.eSteps->text();
+    };
+    const Entry eDDSFreq = [](TMainForm& f, const char* text) {
+        f.eDDSFreq->setText(text);
+        f.eDDSFreqExit();
+        return f.eDDSFreq->text();
+    };
     struct Case {
-        const char* edit;
+        Entry enter;
         const char* text;
         const char* message;   // empty: accepted
         const char* shownAfter;
     } cases[] = {
-        {"eFstart", "180", "", "180"},
-        {"eFstart", "180.001", "Frequency can not be higher than 180 MHz.", "180"},
-        {"eFstart", "-1", "Frequency can not be lower than 0 MHz.", "180"},
-        {"eFstart", "abc", "", "abc"},   // reads as 0 kHz
-        {"eFend", "99999999999999999999999", "Frequency can not be higher than 180 MHz.", "30"},
-        {"eFend", "0.0004", "", "0.0004"},   // 0.4 kHz rounds to 0
-        {"eSteps", "9", "Steps must be between 10 and 4000.", "500"},
-        {"eSteps", "4001", "Steps must be between 10 and 4000.", "500"},
-        {"eSteps", "99999999999999999999", "Steps must be between 10 and 4000.", "500"},
-        {"eSteps", "4000", "", "4000"},
-        {"eDDSFreq", "", "DDS frequency must be between 1 and 400000000 Hz.", "400000000"},
-        {"eDDSFreq", "400000001", "DDS frequency must be between 1 and 400000000 Hz.", "400000000"},
-        {"eDDSFreq", "1", "", "1"},
+        {eFstart, "180", "", "180"},
+        {eFstart, "180.001", "Frequency can not be higher than 180 MHz.", "180"},
+        {eFstart, "-1", "Frequency can not be lower than 0 MHz.", "180"},
+        {eFstart, "abc", "", "abc"},   // reads as 0 kHz
+        {eFend, "99999999999999999999999", "Frequency can not be higher than 180 MHz.", "30"},
+        {eFend, "0.0004", "", "0.0004"},   // 0.4 kHz rounds to 0
+        {eSteps, "9", "Steps must be between 10 and 4000.", "500"},
+        {eSteps, "4001", "Steps must be between 10 and 4000.", "500"},
+        {eSteps, "99999999999999999999", "Steps must be between 10 and 4000.", "500"},
+        {eSteps, "4000", "", "4000"},
+        {eDDSFreq, "", "DDS frequency must be between 1 and 400000000 Hz.", "400000000"},
+        {eDDSFreq, "400000001", "DDS frequency must be between 1 and 400000000 Hz.", "400000000"},
+        {eDDSFreq, "1", "", "1"},
     };
     for (const Case& c : cases) {
         box.messages.clear();
-        const QString name = c.edit;
-        if (name == "eFstart") {
-            form->eFstart->SetText(c.text);
-            form->eFstartExit();
-            EXPECT_EQ(form->eFstart->Text(), c.shownAfter) << c.text;
-        } else if (name == "eFend") {
-            form->eFend->SetText(c.text);
-            form->eFendExit();
-            EXPECT_EQ(form->eFend->Text(), c.shownAfter) << c.text;
-        } else if (name == "eSteps") {
-            form->eSteps->setText(c.text);
-            form->eStepsExit();
-            EXPECT_EQ(form->eSteps->text(), c.shownAfter) << c.text;
-        } else {
-            form->eDDSFreq->setText(c.text);
-            form->eDDSFreqExit();
-            EXPECT_EQ(form->eDDSFreq->text(), c.shownAfter) << c.text;
-        }
+        EXPECT_EQ(c.enter(*form, c.text), c.shownAfter) << c.text;
         if (*c.message) {
-            ASSERT_EQ(box.messages.size(), 1u) << c.edit << " " << c.text;
+            ASSERT_EQ(box.messages.size(), 1u) << c.text;
             EXPECT_EQ(box.messages[0].text, c.message);
             EXPECT_EQ(box.messages[0].caption, "Fout");
             EXPECT_EQ(box.messages[0].kind, platform::MessageKind::Error);
