@@ -80,6 +80,9 @@ TFormVna::TFormVna(const analyser::ui::AnalyserServices& services)
 
 TFormVna::~TFormVna() {
     if (qApp) qApp->removeEventFilter(this);
+    // The window hides once this part of it is gone: the focus that leaves an edit
+    // then must not reach a handler of this class.
+    for (QObject* child : findChildren<QObject*>()) child->disconnect(this);
 }
 
 analyser::SweepView& TFormVna::sweepView() { return *m_view; }
