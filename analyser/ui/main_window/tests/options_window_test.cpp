@@ -22,11 +22,17 @@
 
 #include "analyser/core/compute_measures.h"
 #include "analyser/core/language.h"
+#include "analyser/ui/dialogs/form_apropos.h"
 #include "analyser/ui/dialogs/form_calcule.h"
+#include "analyser/ui/dialogs/form_calibrage.h"
+#include "analyser/ui/dialogs/form_dds.h"
+#include "analyser/ui/dialogs/form_gene.h"
+#include "analyser/ui/dialogs/form_saisie.h"
 #include "analyser/ui/dialogs/form_couleurs.h"
 #include "analyser/ui/dialogs/form_langue.h"
 #include "analyser/ui/dialogs/form_velo.h"
 #include "analyser/ui/tests/window_harness.h"
+#include "platform/settings/ini_file.h"
 #include "testing/captions.h"
 
 using analyser::ui::test::WindowHarness;
@@ -38,22 +44,23 @@ std::string shippedProgramDir() {
     return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path().string() + "/";
 }
 
-// Every text a person can read on the windows that exist now.
-std::vector<QString> shownTexts() {
-    std::vector<QString> texts;
+// Every text a person can read on the windows that exist now, each with its window.
+std::vector<std::pair<QString, QString>> shownTexts() {
+    std::vector<std::pair<QString, QString>> texts;
     for (QWidget* top : QApplication::topLevelWidgets()) {
+        const QString window = top->objectName();
         QList<QWidget*> widgets = top->findChildren<QWidget*>();
         widgets.prepend(top);
         for (QWidget* w : widgets) {
-            if (w->isWindow()) texts.push_back(w->windowTitle());
-            if (auto* l = qobject_cast<QLabel*>(w)) texts.push_back(l->text());
-            if (auto* b = qobject_cast<QAbstractButton*>(w)) texts.push_back(b->text());
-            if (auto* g = qobject_cast<QGroupBox*>(w)) texts.push_back(g->title());
-            if (auto* m = qobject_cast<QMenu*>(w)) texts.push_back(m->title());
+            if (w->isWindow()) texts.emplace_back(window, w->windowTitle());
+            if (auto* l = qobject_cast<QLabel*>(w)) texts.emplace_back(window, l->text());
+            if (auto* b = qobject_cast<QAbstractButton*>(w)) texts.emplace_back(window, b->text());
+            if (auto* g = qobject_cast<QGroupBox*>(w)) texts.emplace_back(window, g->title());
+            if (auto* m = qobject_cast<QMenu*>(w)) texts.emplace_back(window, m->title());
             if (auto* t = qobject_cast<QTableWidget*>(w))
                 for (int c = 0; c < t->columnCount(); ++c)
-                    if (t->horizontalHeaderItem(c)) texts.push_back(t->horizontalHeaderItem(c)->text());
-            for (QAction* a : w->actions()) texts.push_back(a->text());
+                    if (t->horizontalHeaderItem(c)) texts.emplace_back(window, t->horizontalHeaderItem(c)->text());
+            for (QAction* a : w->actions()) texts.emplace_back(window, a->text());
         }
     }
     return texts;
@@ -127,25 +134,32 @@ TEST(OptionsWindow, TheEnglishFileLeavesNoFrenchTextOnAnyWindow) {
         french << QString::fromUtf8(r.builtIn) << " " + QString::fromUtf8(r.builtIn) + " : ";
     }
     for (const auto& r : analyser::kLangSlotTable) french << QString::fromUtf8(r.builtIn);
-    for (const QString& text : shownTexts()) english << text;   // the main window in English
-    for (int slot = 0; slot < analyser::kLangSlots; ++slot) english << QString::fromStdString(h.vars->LangText[slot].str());
+    // The English texts straight from the file, not from the windows under test.
+    const platform::IniFile file(shippedProgramDir() + "lng/English.lng");
+    for (const auto& r : analyser::kLangCaptions) {
+        const QString text = QString::fromStdString(file.readString(r.section, r.key, r.builtIn));
+        english << text << " " + text + " : ";
+    }
+    for (const auto& r : analyser::kLangSlotTable)
+        english << QString::fromStdString(file.readString(r.section, r.key, r.builtIn));
     QSet<QString> sameInBoth = french;
     sameInBoth.intersect(english);
-    // Shown in a fixed text of a control the tables do not caption.
-    sameInBoth << "Mini";
+    // Fixed texts of controls the tables do not caption (the SWR minimum, the thin line).
+    sameInBoth << "Mini" << "Fin";
 
-    auto showAndCheck = [&](QWidget& window) {
-        window.show();
-        for (const QString& text : shownTexts())
-            EXPECT_FALSE(french.contains(text) && !sameInBoth.contains(text))
-                << window.objectName().toStdString() << ": " << text.toStdString();
-        window.hide();
-    };
+    // Each window sets its texts when shown.
     auto& windows = h.app->windows();
-    showAndCheck(windows.get<TFormLangue>());
-    showAndCheck(windows.get<TFormCouleurs>());
-    showAndCheck(windows.get<TFormVelo>());
-    showAndCheck(windows.get<TFormCalcule>());
+    const std::initializer_list<QWidget*> dialogs = {
+        &windows.get<TFormLangue>(), &windows.get<TFormCouleurs>(), &windows.get<TFormVelo>(),
+        &windows.get<TFormCalcule>(), &windows.get<TFormSaisie>(), &windows.get<TFormDDS>(),
+        &windows.get<TFormGene>(), &windows.get<TFormApropos>(), &windows.get<TFormCalibrage>()};
+    for (QWidget* dialog : dialogs) {
+        dialog->show();
+        dialog->hide();
+    }
+    for (const auto& [window, text] : shownTexts())
+        EXPECT_FALSE(french.contains(text) && !sameInBoth.contains(text))
+            << window.toStdString() << ": " << text.toStdString();
 }
 
 // At the design size with the system font, in both languages; the main window in
@@ -172,6 +186,56 @@ TEST(OptionsWindow, EveryCaptionShowsWholeInFrenchAndInEnglish) {
             dialog->hide();
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A first close writes the whole settings file, every key in its order.
+TEST(OptionsWindow, FirstCloseWritesEveryKeyInOrder) {
+    WindowHarness h;
+    TFormVna& f = h.start();
+    f.show();
+    f.MTracer50ohms->trigger();
+    const QPoint at = f.pos();
+    f.close();
+    EXPECT_EQ(QString::fromLatin1(h.readFile("Divo_dizuVOZ.ini")),
+              QString("[Divo DizuVOZ]\nVersion=2008\n\n[Configure]\nForm Left=%1\nForm Top=%2\n"
+                      "Compensate firmware Step Bug=1\nEnable Frequency Extender Menu=0\nVNA1=0\n\n"
+                      "[Trace]\n50ohms=1\nVertical=1\nStart M1=0\nM1 M2 Bands Predef=0\n")
+                  .arg(at.x())
+                  .arg(at.y()));
+}
+
+// Odd values read as the switches' exact texts say; what the program does not know,
+// the port map included, stays where it was.
+TEST(OptionsWindow, OddValuesAreReadAsWrittenAndUnknownLinesSurviveTheClose) {
+    WindowHarness h;
+    h.writeFile("Divo_dizuVOZ.ini",
+                "; notes of the user\r\n[Serial Devices]\r\nCOM3=/dev/ttyUSB0\r\n"
+                "[ configure ]\r\nORVANE=oui\r\nEnable Frequency Extender Menu=2\r\n"
+                "Compensate firmware Step Bug=no\r\nMystery=42\r\n"
+                "[Trace]\r\n 50ohms = 1 \r\nVertical=yes\r\nStart M1=2\r\n[Elsewhere]\r\nKey=value\r\n");
+    TFormVna& f = h.start();
+    EXPECT_FALSE(f.MPhase->menuAction()->isVisible()) << "only OUI shows the phase menu";
+    EXPECT_TRUE(f.MModuleMultiplicateur->menuAction()->isVisible()) << "only 0 hides the extender menu";
+    EXPECT_FALSE(f.EnableFreqExt->isChecked());
+    EXPECT_TRUE(f.Compenserlebugdufirmware->isChecked()) << "only 0 stops the compensation";
+    EXPECT_TRUE(f.MTracer50ohms->isChecked());
+    EXPECT_FALSE(f.MTracerFrequences->isChecked()) << "only 1 checks it";
+    EXPECT_FALSE(f.MPlacerMarqueur1->isChecked());
+    f.close();
+
+    // Written keys take their place (a key keeps its spelling), new ones end their section.
+    EXPECT_EQ(QString::fromLatin1(h.readFile("Divo_dizuVOZ.ini")),
+              QString("; notes of the user\r\n[Serial Devices]\r\nCOM3=/dev/ttyUSB0\r\n"
+                      "[ configure ]\r\nORVANE=oui\r\nEnable Frequency Extender Menu=0\r\n"
+                      "Compensate firmware Step Bug=1\r\nMystery=42\r\nForm Left=%1\r\nForm Top=%2\r\nVNA1=0\r\n"
+                      "[Trace]\r\n 50ohms =1\r\nVertical=0\r\nStart M1=0\r\nM1 M2 Bands Predef=0\r\n"
+                      "[Elsewhere]\r\nKey=value\r\n\r\n[Divo DizuVOZ]\r\nVersion=2008\r\n")
+                  .arg(f.x())
+                  .arg(f.y()));
 }
 
 }  // namespace
