@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSet>
 #include <QTableWidget>
 #include <QTest>
@@ -23,6 +25,7 @@
 #include "analyser/core/compute_measures.h"
 #include "analyser/core/language.h"
 #include "analyser/ui/dialogs/form_apropos.h"
+#include "analyser/ui/dialogs/form_bandes.h"
 #include "analyser/ui/dialogs/form_calcule.h"
 #include "analyser/ui/dialogs/form_calibrage.h"
 #include "analyser/ui/dialogs/form_dds.h"
@@ -152,7 +155,8 @@ TEST(OptionsWindow, TheEnglishFileLeavesNoFrenchTextOnAnyWindow) {
     const std::initializer_list<QWidget*> dialogs = {
         &windows.get<TFormLangue>(), &windows.get<TFormCouleurs>(), &windows.get<TFormVelo>(),
         &windows.get<TFormCalcule>(), &windows.get<TFormSaisie>(), &windows.get<TFormDDS>(),
-        &windows.get<TFormGene>(), &windows.get<TFormApropos>(), &windows.get<TFormCalibrage>()};
+        &windows.get<TFormGene>(), &windows.get<TFormApropos>(), &windows.get<TFormCalibrage>(),
+        &windows.get<TFormBandes>()};
     for (QWidget* dialog : dialogs) {
         dialog->show();
         dialog->hide();
@@ -236,6 +240,25 @@ TEST(OptionsWindow, OddValuesAreReadAsWrittenAndUnknownLinesSurviveTheClose) {
                       "[Elsewhere]\r\nKey=value\r\n\r\n[Divo DizuVOZ]\r\nVersion=2008\r\n")
                   .arg(f.x())
                   .arg(f.y()));
+}
+
+}  // namespace
+
+namespace {
+
+// Numbers of the settings file that would break the program fall back: a window left
+// on a monitor since removed opens centred on the screen, a DDS clock of 0 and a
+// factor below 0 take the built-in values.
+TEST(OptionsWindow, SettingsThatWouldBreakTheProgramFallBack) {
+    WindowHarness h;
+    h.writeFile("Divo_dizuVOZ.ini",
+                "[Configure]\nForm Left=30000\nForm Top=40000\nDDS Hz=0\nCoeficient DDS=-5\n");
+    TFormVna& f = h.start();
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_TRUE(screen.contains(f.frameGeometry().topLeft())) << f.x() << ", " << f.y();
+    EXPECT_EQ(h.vars->FMaxHz, 180000000u);
+    EXPECT_DOUBLE_EQ(h.vars->DdsFactor, 10.737523);
+    EXPECT_EQ(f.EditFrFin->text(), "180");
 }
 
 }  // namespace
