@@ -24,25 +24,25 @@ TFormCalcule::TFormCalcule(const analyser::ui::AnalyserContext& context)
     : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint), V(context.V), m_main(context.Main) {
     setObjectName("FormCalcule");
     setWindowTitle(" Divo dizuVOZ");
-    setFixedSize(284, 105);
-    LabelFrM1 = placed<QLabel>(this, "LabelFrM1", 8, 4, 268, 16);
+    setFixedSize(306, 108);   // a little above the 284 x 105 of old: the captions need it
+    LabelFrM1 = placed<QLabel>(this, "LabelFrM1", 8, 4, 290, 18);
     LabelFrM1->setTextFormat(Qt::PlainText);
-    Label2 = placed<QLabel>(this, "Label2", 8, 30, 20, 16);
+    Label2 = placed<QLabel>(this, "Label2", 8, 31, 22, 18);
     Label2->setText("L :");
-    EditLCconnus = placed<QLineEdit>(this, "EditLCconnus", 30, 28, 56, 20);
+    EditLCconnus = placed<QLineEdit>(this, "EditLCconnus", 32, 28, 56, 24);
     EditLCconnus->setMaxLength(5);
     EditLCconnus->setText("15");
-    ComboBoxLC = placed<QComboBox>(this, "ComboBoxLC", 90, 28, 52, 20);
+    ComboBoxLC = placed<QComboBox>(this, "ComboBoxLC", 92, 28, 60, 24);
     ComboBoxLC->addItems({QString::fromUtf8("µH"), "pF"});
-    BpEgale = placed<QPushButton>(this, "BpEgale", 146, 28, 24, 20);
+    BpEgale = placed<QPushButton>(this, "BpEgale", 156, 28, 28, 24);
     BpEgale->setText("=");
-    EditLcResult = placed<QLineEdit>(this, "EditLcResult", 174, 28, 102, 20);
+    EditLcResult = placed<QLineEdit>(this, "EditLcResult", 188, 28, 110, 24);
     new KeyFilterHook(EditLcResult, KeyFilter::CtrlChiffrePoint, &V.DecimalChar);
-    BpM1Swr = placed<QPushButton>(this, "BpM1Swr", 4, 60, 90, 36);
+    BpM1Swr = placed<QPushButton>(this, "BpM1Swr", 3, 62, 98, 36);
     BpM1Swr->setText("M1 = Swr Mini");
-    BpM1dBMax = placed<QPushButton>(this, "BpM1dBMax", 97, 60, 90, 36);
+    BpM1dBMax = placed<QPushButton>(this, "BpM1dBMax", 104, 62, 98, 36);
     BpM1dBMax->setText("M1 = dB Maxi");
-    BpM1dBmin = placed<QPushButton>(this, "BpM1dBmin", 190, 60, 90, 36);
+    BpM1dBmin = placed<QPushButton>(this, "BpM1dBmin", 205, 62, 98, 36);
     BpM1dBmin->setText("M1 = dB Mini");
 
     connect(BpEgale, &QPushButton::clicked, this, &TFormCalcule::BpEgaleClick);
