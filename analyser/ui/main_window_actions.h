@@ -40,6 +40,9 @@ public:
     virtual void extenderOff() = 0;
     // A dialog shown over the main window disables it and enables it again on closing.
     virtual void setMainEnabled(bool enabled) = 0;
+    // A port was chosen (ComNumber, HardwareText): the caption, the dizuVOZ menu and the
+    // sweep buttons follow it.
+    virtual void applyPortChoice() = 0;
 };
 
 }  // namespace analyser::ui

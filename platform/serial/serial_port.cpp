@@ -295,14 +295,23 @@ std::string stallLimitText(std::chrono::milliseconds limit) {
     return ms % 1000 == 0 ? std::to_string(ms / 1000) + " s" : std::to_string(ms) + " ms";
 }
 
-bool portExistsAndIsFree(const std::string& devicePath) {
-    if (devicePath.empty()) return false;
+bool portExistsAndIsFree(const std::string& devicePath) { return portAccessError(devicePath) == 0; }
+
+int portAccessError(const std::string& devicePath) {
+    if (devicePath.empty()) return ENOENT;
     int fd = ::open(devicePath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return false;
-    bool free = ::isatty(fd) && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-    if (free) ::flock(fd, LOCK_UN);
+    if (fd < 0) return errno;
+    int err = 0;
+    if (!::isatty(fd))
+        err = ENOTTY;
+    else if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+        err = errno;
+    else
+        ::flock(fd, LOCK_UN);
     ::close(fd);
-    return free;
+    return err;
 }
+
+std::string portErrorReason(int err) { return reasonText(err); }
 
 }  // namespace platform

@@ -118,4 +118,12 @@ std::string stallLimitText(std::chrono::milliseconds limit);
 // opens it with O_NOCTTY|O_NONBLOCK, checks isatty, takes and drops the lock.
 bool portExistsAndIsFree(const std::string& devicePath);
 
+// The same test, telling why a port cannot be used now: 0 when it exists and is free,
+// else the system's error (ENOENT missing, EACCES no permission, ENOTTY not a terminal,
+// EBUSY or EWOULDBLOCK held by another program).
+int portAccessError(const std::string& devicePath);
+// What the open errors of this layer say for such an error: "port in use by another
+// program", "Permission denied (the user may need to be in the dialout group)", ...
+std::string portErrorReason(int err);
+
 }  // namespace platform

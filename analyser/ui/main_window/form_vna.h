@@ -70,6 +70,7 @@ public:
     void extenderOff() override { MultiplicateurNonClick(); }
     void setMainEnabled(bool enabled) override { setEnabled(enabled); }
     bool enterMarkerFrequency(int marker, const QString& text) override;
+    void applyPortChoice() override;
 
     // Handlers (names of the window description).
     void FormVNACreate();
@@ -275,7 +276,8 @@ private:
     void applySwatches();
     void captionFromLanguage();   // LoadLanguage, and its captions onto the controls
     void readPortCatalogue();
-    void checkPortPresence();
+    void createPortWindow();
+    void startPortPresencePrompt();
     void loadCalibration();
     void pause(int ms);
     void afterGoodSweep();

@@ -185,7 +185,7 @@ void TFormVna::FormVNACreate() {
 
     readPortCatalogue();
     m_port.setPortNumber(V.ComNumber);
-    checkPortPresence();
+    createPortWindow();
     if (V.ComNumber != 0) {
         BpMesureBoucle->setEnabled(true);
         BpUneMesure->setEnabled(true);
@@ -242,14 +242,6 @@ void TFormVna::captionFromLanguage() {
 
 // The catalogue numbers the ports by the settings' COM map, known only now.
 void TFormVna::readPortCatalogue() { m_ports = platform::PortCatalogue(analyser::readComMap(V)); }
-
-// The configured port counts as present when the catalogue lists its number now.
-void TFormVna::checkPortPresence() {
-    V.ComSelected = false;
-    if (V.ComNumber == 0) return;
-    for (const auto& entry : m_ports.entries())
-        if (entry.comNumber == V.ComNumber) V.ComSelected = true;
-}
 
 void TFormVna::closeEvent(QCloseEvent* event) {
     if (!m_secondCopy && !m_closing) {

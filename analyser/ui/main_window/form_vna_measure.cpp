@@ -138,6 +138,8 @@ void TFormVna::TimerBoucleTimer() {
     V.ComSelected = false;
     m_link.ClosePort();
     showMessage(MessageKind::Error, "Error Read Data to comport ! (10).");
+    // After the message, so that the first question does not come up under it.
+    startPortPresencePrompt();
 }
 
 void TFormVna::startLoop() {

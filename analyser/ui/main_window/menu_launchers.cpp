@@ -5,5 +5,3 @@
 void TFormVna::MSauverBmpClick() {}
 void TFormVna::MSauverPNGClick() {}
 void TFormVna::MImprimerClick() {}
-
-void TFormVna::MPortSerieClick() {}

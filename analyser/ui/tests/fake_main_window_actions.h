@@ -40,6 +40,7 @@ public:
     void stopLoop() override { calls.push_back("stopLoop"); }
     void extenderOff() override { calls.push_back("extenderOff"); }
     void setMainEnabled(bool enabled) override { window.setEnabled(enabled); }
+    void applyPortChoice() override { calls.push_back("applyPortChoice"); }
 
 private:
     // Declared before the window: a widget needs the application first.

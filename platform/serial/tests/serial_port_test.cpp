@@ -6,12 +6,14 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <thread>
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -336,4 +338,42 @@ TEST(SerialPortErrors, SpeedConstants) {
     EXPECT_EQ(platform::termiosSpeed(115200), static_cast<unsigned>(B115200));
     EXPECT_EQ(platform::termiosSpeed(9600), static_cast<unsigned>(B9600));
     EXPECT_EQ(platform::termiosSpeed(12345), static_cast<unsigned>(B0));
+}
+
+// The exclusive test tells a port in use from one the user may not open: only the
+// second needs the user's attention.
+TEST(SerialPortErrors, AccessTestTellsWhyAPortCannotBeUsed) {
+    PseudoTerminal freePty, heldPty;
+    SerialPort holder;
+    holder.open(heldPty.slavePath(), SerialSettings{});
+    char file[] = "/tmp/not_a_tty_XXXXXX";
+    int fd = ::mkstemp(file);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+
+    EXPECT_EQ(platform::portAccessError(freePty.slavePath()), 0);
+    const int held = platform::portAccessError(heldPty.slavePath());
+    EXPECT_TRUE(held == EBUSY || held == EWOULDBLOCK) << held;
+    EXPECT_EQ(platform::portErrorReason(held), "port in use by another program");
+    EXPECT_EQ(platform::portAccessError(file), ENOTTY);
+    EXPECT_EQ(platform::portAccessError("/nonexistent/ttyUSB9"), ENOENT);
+    EXPECT_EQ(platform::portAccessError(""), ENOENT);
+    ::unlink(file);
+}
+
+// Checked in a child process that runs as an ordinary user, so that the test also holds
+// when the suite runs as root, whom no file mode stops.
+TEST(SerialPortErrors, AccessTestReportsMissingPermissionWithTheDialoutHint) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    PseudoTerminal pty;
+    ASSERT_EQ(::chmod(pty.slavePath().c_str(), 0), 0);
+    const std::string path = pty.slavePath();
+    EXPECT_EXIT(
+        {
+            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) std::_Exit(2);
+            const int err = platform::portAccessError(path);
+            const bool hint = platform::portErrorReason(err).find("dialout") != std::string::npos;
+            std::_Exit(err == EACCES && hint ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
