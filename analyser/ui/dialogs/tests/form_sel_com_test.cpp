@@ -194,6 +194,31 @@ TEST_F(PortWindowTest, FiltersListByKindAndASearchWithNothingListedEndsAtOnce) {
     EXPECT_TRUE(h.messages.empty()) << ::testing::PrintToString(h.texts());
 }
 
+// OK was enabled by a click, then a filter change rebuilt the list with nothing chosen
+// (no port configured): OK changes nothing and the window stays for Cancel.
+TEST_F(PortWindowTest, OkWithNothingChosenChangesNothing) {
+    configure(0, {});
+    TFormVna& f = h.start();
+    TFormSelCOM& w = portWindow();
+    f.MPortSerieClick();
+    w.ListBoxCOM->setCurrentRow(0);
+    ASSERT_TRUE(w.BpOk->isEnabled());
+    w.All->click();
+    ASSERT_EQ(w.ListBoxCOM->currentRow(), -1);
+    const QByteArray before = h.readFile("Divo_dizuVOZ.ini");
+    const std::string hardware = h.vars->HardwareText;
+    h.messages.clear();
+
+    w.BpOkClick();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(h.vars->ComNumber, 0);
+    EXPECT_EQ(h.vars->HardwareText, hardware);
+    EXPECT_EQ(h.readFile("Divo_dizuVOZ.ini"), before);
+    EXPECT_TRUE(h.messages.empty()) << ::testing::PrintToString(h.texts());
+    w.BpCancelClick();
+    EXPECT_TRUE(f.isEnabled());
+}
+
 // The settings cannot be written (here a folder stands where the file should be): the
 // failure is reported, the choice is in force, and the window stays open for Cancel.
 TEST_F(PortWindowTest, AnUnwritableSettingsFileKeepsTheWindowOpenWithTheChoiceInForce) {
