@@ -108,7 +108,7 @@ TEST(Hoxedit, FrequencyEditShowsItsFormatWhileUnfocused) {
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     other.SetFocus();
-    QTRY_VERIFY(other.Edit()->hasFocus());
+    ASSERT_TRUE(testsupport::waitWithEvents([&] { return other.Edit()->hasFocus(); }));
 
     start.SetTextAsFloat(100 / 1000.0L);
     EXPECT_EQ(start.Text(), "0.1");
@@ -124,10 +124,10 @@ TEST(Hoxedit, FrequencyEditShowsItsFormatWhileUnfocused) {
         ++exits;
     };
     start.SetFocus();
-    QTRY_VERIFY(start.Edit()->hasFocus());
+    ASSERT_TRUE(testsupport::waitWithEvents([&] { return start.Edit()->hasFocus(); }));
     EXPECT_EQ(start.Edit()->Alignment(), taLeftJustify);
     other.SetFocus();
-    QTRY_VERIFY(other.Edit()->hasFocus());
+    ASSERT_TRUE(testsupport::waitWithEvents([&] { return other.Edit()->hasFocus(); }));
     EXPECT_EQ(exits, 1);
     EXPECT_EQ(start.Edit()->Alignment(), taRightJustify);
 

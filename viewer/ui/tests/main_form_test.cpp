@@ -160,13 +160,14 @@ TEST_F(MainFormTest, AnExitByFocusRunsTheCheck) {
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     form->eSteps->setFocus();
-    QTRY_VERIFY(form->eSteps->hasFocus());
+    ASSERT_TRUE(testsupport::waitWithEvents([&] { return form->eSteps->hasFocus(); }));
     form->eSteps->setText("3");
     form->eDDSFreq->setFocus();
     ASSERT_TRUE(testsupport::waitWithEvents([&] { return !box.messages.empty(); }));
     EXPECT_EQ(box.texts(), std::vector<std::string>{"Steps must be between 10 and 4000."});
     EXPECT_EQ(form->eSteps->text(), "500");
-    QTRY_VERIFY(form->eSteps->hasFocus());   // the focus went back to the edit
+    // The focus went back to the edit.
+    ASSERT_TRUE(testsupport::waitWithEvents([&] { return form->eSteps->hasFocus(); }));
 }
 
 TEST_F(MainFormTest, AKnownReplyFillsTheTableAndTheMarkersFollowTheMouse) {
