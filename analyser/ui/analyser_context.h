@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+class QWidget;
+
 namespace platform {
 class PortCatalogue;
 }
@@ -31,6 +33,9 @@ struct AnalyserEnvironment {
     analyser::LinkClock* clock = nullptr;    // elapsed time and pauses; null: the system clock
     std::function<void(const QUrl&)> openUrl;   // web links; empty: the desktop's browser
     FileDialogs* fileDialogs = nullptr;      // open and save dialogs; null: Qt's
+    // A one-line text prompt (caption, prompt); the answer, empty when cancelled.
+    // Empty: Qt's input dialog.
+    std::function<QString(QWidget* parent, const QString& caption, const QString& prompt)> inputBox;
 };
 
 // The pieces every window may use, the main window included.

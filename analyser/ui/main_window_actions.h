@@ -43,6 +43,11 @@ public:
     // A port was chosen (ComNumber, HardwareText): the caption, the dizuVOZ menu and the
     // sweep buttons follow it.
     virtual void applyPortChoice() = 0;
+    // The print command of the File menu, enabled only while the system lists a printer.
+    virtual void setPrintAvailable(bool available) = 0;
+    // One print of the graph on printer PrinterIndex of the system's list: asks for its
+    // title, renders for the printer and sends the job.
+    virtual void printGraph() = 0;
 };
 
 }  // namespace analyser::ui

@@ -14,6 +14,7 @@
 #include "analyser/core/instrument_port.h"
 #include "analyser/core/sweep_engine.h"
 #include "analyser/core/variables.h"
+#include "analyser/render/draw_graph.h"
 #include "analyser/ui/analyser_context.h"
 #include "analyser/ui/main_window_actions.h"
 
@@ -69,6 +70,8 @@ public:
     void stopLoop() override;
     void extenderOff() override { MultiplicateurNonClick(); }
     void setMainEnabled(bool enabled) override { setEnabled(enabled); }
+    void setPrintAvailable(bool available) override;
+    void printGraph() override;
     bool enterMarkerFrequency(int marker, const QString& text) override;
     void applyPortChoice() override;
 
@@ -112,11 +115,12 @@ public:
     void MSauverVnaClick();
     void MSauverCSVClick();
 
-    // Menu handlers whose windows and files are built in their own files
-    // (menu_launchers.cpp until then).
+    // The graph as a BMP or PNG file and on a printer (form_vna_export.cpp).
     void MSauverBmpClick();
     void MSauverPNGClick();
     void MImprimerClick();
+
+    // Menu handlers, each in the file of its own job.
     void MGenerateurClick();
     void N160a10mClick();
     void N1a180mhzClick();
@@ -154,6 +158,8 @@ public:
     void MAproposClick();
 
     void DrawGraph();
+    // The window's switches that DrawGraph follows.
+    analyser::GraphControls graphControls() const;
 
     // Cable panel and the L/C calculator's button.
     void BpMesureAutoClick();
@@ -303,6 +309,8 @@ private:
     void markerBoxChanged(int marker);
     void markerSwitched(QCheckBox* box, uint16_t& index, QCheckBox* bigReadout, long double defaultIndex);
     analyser::ui::FileDialogs& fileDialogs() const;
+    void saveGraphImage(bool png);
+    void updatePrintAvailability();
     void showCalibration(uint8_t inputMode);
 
     analyser::Variables& V;

@@ -281,7 +281,7 @@ void TFormVna::FormVNACanResize(int newWidth, int newHeight) {
     DrawGraph();
 }
 
-void TFormVna::DrawGraph() {
+analyser::GraphControls TFormVna::graphControls() const {
     analyser::GraphControls c;
     c.TraceSWR = TraceSWR->isChecked();
     c.TraceZ = TraceZ->isChecked();
@@ -300,6 +300,11 @@ void TFormVna::DrawGraph() {
     c.GrosM1 = GrosM1->isChecked();
     c.GrosM2 = GrosM2->isChecked();
     c.MainWindowActive = isActiveWindow();
+    return c;
+}
+
+void TFormVna::DrawGraph() {
+    const analyser::GraphControls c = graphControls();
     analyser::GraphReadouts readouts;
     const QImage bitmap = analyser::DrawGraph(V, c, nullptr, &readouts);
     Image->resize(V.GraphWidth > 0 ? V.GraphWidth : 0, V.GraphHeight > 0 ? V.GraphHeight : 0);

@@ -170,6 +170,8 @@ using analyser::ui::MenuRow;
 
 void TFormVna::buildMenu() {
     for (const MenuRow& row : analyser::ui::kMenu) addMenuRow(row);
+    // Printers come and go while the program runs: asked again at every opening.
+    connect(MFichier, &QMenu::aboutToShow, this, &TFormVna::updatePrintAvailability);
 }
 
 void TFormVna::addMenuRow(const MenuRow& row) {

@@ -41,6 +41,10 @@ public:
     void extenderOff() override { calls.push_back("extenderOff"); }
     void setMainEnabled(bool enabled) override { window.setEnabled(enabled); }
     void applyPortChoice() override { calls.push_back("applyPortChoice"); }
+    void setPrintAvailable(bool available) override {
+        calls.push_back(std::string("setPrintAvailable ") + (available ? "1" : "0"));
+    }
+    void printGraph() override { calls.push_back("printGraph"); }
 
 private:
     // Declared before the window: a widget needs the application first.

@@ -6,6 +6,7 @@
 #include <QTest>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "analyser/core/variables.h"
@@ -42,6 +43,10 @@ public:
         env.clock = clock;
         env.openUrl = [this](const QUrl& url) { openedUrls.push_back(url.toString().toStdString()); };
         env.fileDialogs = fileDialogs;
+        env.inputBox = [this](QWidget*, const QString& caption, const QString& prompt) {
+            prompts.emplace_back(caption, prompt);
+            return inputAnswer;
+        };
         app = std::make_unique<AnalyserApp>(env);
         vars = &app->vars();
         return app->main();
@@ -63,6 +68,8 @@ public:
     testsupport::TempDir workDir;
     testsupport::TempDir lockDir;
     FileDialogs* fileDialogs = nullptr;    // the open and save dialogs; null: Qt's
+    QString inputAnswer;                   // what every text prompt answers
+    std::vector<std::pair<QString, QString>> prompts;   // caption and prompt of each one asked
     std::unique_ptr<AnalyserApp> app;
     analyser::Variables* vars = nullptr;   // the application's, once started
     testsupport::MessageCapture capture;

@@ -1,0 +1,77 @@
+#include "analyser/ui/dialogs/form_selectprn.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPrinterInfo>
+#include <QPushButton>
+
+#include "analyser/core/variables.h"
+
+TFormSelectPRN::TFormSelectPRN(const analyser::ui::AnalyserContext& context)
+    : ModelessDialog(context.Main), V(context.V) {
+    setObjectName("FormSelectPRN");
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFixedSize(255, 163);
+
+    LabelTitre = new QLabel(this);
+    LabelTitre->setObjectName("LabelTitre");
+    LabelTitre->setTextFormat(Qt::PlainText);
+    QFont bold = LabelTitre->font();
+    bold.setBold(true);
+    bold.setPixelSize(19);
+    LabelTitre->setFont(bold);
+    QPalette purple = LabelTitre->palette();
+    purple.setColor(QPalette::WindowText, QColor(128, 0, 128));
+    LabelTitre->setPalette(purple);
+    LabelTitre->move(24, 16);
+
+    // A list to choose from only: a typed name would leave nothing selected.
+    ComboBox1 = new QComboBox(this);
+    ComboBox1->setObjectName("ComboBox1");
+    ComboBox1->setGeometry(56, 64, 145, ComboBox1->sizeHint().height());
+
+    BpOK = new QPushButton(this);
+    BpOK->setObjectName("BpOK");
+    BpOK->setGeometry(16, 120, 97, 25);
+    BpOK->setDefault(true);
+    BpCancel = new QPushButton(this);
+    BpCancel->setObjectName("BpCancel");
+    BpCancel->setGeometry(144, 120, 91, 25);
+
+    connect(BpOK, &QPushButton::clicked, this, &TFormSelectPRN::BpOKClick);
+    connect(BpCancel, &QPushButton::clicked, this, &TFormSelectPRN::BpCancelClick);
+}
+
+void TFormSelectPRN::showEvent(QShowEvent* event) {
+    FormShow();
+    ModelessDialog::showEvent(event);
+}
+
+void TFormSelectPRN::FormShow() {
+    setWindowTitle("Divo dizuVOZ");
+    BpOK->setText(QString::fromStdString(V.LangText[0].str()));
+    BpCancel->setText(QString::fromStdString(V.LangText[1].str()));
+    LabelTitre->setText(QString::fromStdString(V.LangText[22].str()));
+    LabelTitre->adjustSize();
+
+    ComboBox1->clear();
+    ComboBox1->addItems(QPrinterInfo::availablePrinterNames());
+    const bool any = ComboBox1->count() > 0;
+    if (any) {
+        const QString current = m_currentPrinter.isEmpty() ? QPrinterInfo::defaultPrinterName() : m_currentPrinter;
+        ComboBox1->setCurrentIndex(std::max(0, ComboBox1->findText(current)));
+    }
+    BpOK->setEnabled(any);
+    m_main.setPrintAvailable(any);
+}
+
+void TFormSelectPRN::BpOKClick() {
+    const int index = ComboBox1->currentIndex();
+    if (index < 0) return;
+    V.PrinterIndex = static_cast<uint8_t>(index);
+    m_currentPrinter = ComboBox1->currentText();
+    hide();   // enables the main window
+    m_main.printGraph();
+}
+
+void TFormSelectPRN::BpCancelClick() { hide(); }

@@ -1,0 +1,92 @@
+// The File menu's picture commands: the graph saved as a BMP or PNG file, and printed.
+// Both render a fixed-size graph for their target; the screen keeps its own picture.
+#include <QAction>
+#include <QInputDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include "analyser/core/data_file_io.h"
+#include "analyser/render/graph_image.h"
+#include "analyser/ui/analyser_windows.h"
+#include "analyser/ui/dialogs/form_selectprn.h"
+#include "analyser/ui/file_dialogs.h"
+#include "analyser/ui/graph_printer.h"
+#include "analyser/ui/main_window/form_vna.h"
+#include "platform/dialogs/message_hook.h"
+#include "platform/image/indexed_image_writers.h"
+
+namespace {
+
+QString text(const analyser::ShortText& s) { return QString::fromStdString(s.str()); }
+
+// Holds a target flag for one pass. A flag left set would make every later redraw
+// render for the printer, so it drops however the pass ends.
+class FlagForOnePass {
+public:
+    explicit FlagForOnePass(bool& flag) : m_flag(flag) { m_flag = true; }
+    ~FlagForOnePass() { m_flag = false; }
+    FlagForOnePass(const FlagForOnePass&) = delete;
+    FlagForOnePass& operator=(const FlagForOnePass&) = delete;
+
+private:
+    bool& m_flag;
+};
+
+void reportError(const std::string& message) { platform::showMessage(platform::MessageKind::Error, message); }
+
+}  // namespace
+
+void TFormVna::MSauverBmpClick() { saveGraphImage(false); }
+
+void TFormVna::MSauverPNGClick() { saveGraphImage(true); }
+
+// The file's format follows the command, not the extension of the chosen name.
+void TFormVna::saveGraphImage(bool png) {
+    const analyser::ui::FileDialogRequest request{text(V.LangText[png ? 18 : 16]), text(V.LangText[png ? 19 : 17]),
+                                                  png ? "Png" : "Bmp", {}};
+    const auto path = fileDialogs().saveFile(this, request);
+    if (!path) return;
+    const std::string file = path->toStdString();
+    V.GraphTitle = analyser::imageGraphTitle(V.ModeName, V.AppDir, file);
+    const QImage image = analyser::renderGraphImage(V, graphControls());
+    const std::vector<uint8_t> content =
+        png ? platform::image::encodePng8(image) : platform::image::encodeBmp8(image);
+    if (content.empty()) {
+        reportError("Cannot create file \"" + file + "\". Out of memory");
+        return;
+    }
+    analyser::writeFileAtomically(file, content);
+}
+
+void TFormVna::MImprimerClick() { m_windows.get<TFormSelectPRN>().show(); }
+
+void TFormVna::setPrintAvailable(bool available) { MImprimer->setEnabled(available); }
+
+void TFormVna::updatePrintAvailability() { setPrintAvailable(!QPrinterInfo::availablePrinterNames().isEmpty()); }
+
+void TFormVna::printGraph() {
+    FlagForOnePass pass(V.PrintFlag);
+    const QString caption = text(V.LangText[20]);
+    const QString prompt = text(V.LangText[21]);
+    const QString title = m_env.inputBox ? m_env.inputBox(this, caption, prompt)
+                                         : QInputDialog::getText(this, caption, prompt);
+    V.GraphTitle = title.toStdString();
+
+    // The list may have changed since the choice; the index is checked against it now.
+    const QStringList printers = QPrinterInfo::availablePrinterNames();
+    if (V.PrinterIndex >= printers.size()) {
+        reportError("Printer index out of range");
+        return;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPrinterName(printers[V.PrinterIndex]);
+    if (!printer.isValid()) {
+        reportError("Printer selected is not valid");
+        return;
+    }
+    printer.setPageOrientation(QPageLayout::Landscape);
+    printer.setDocName(QString::fromStdString(analyser::ui::printJobTitle(V.GraphTitle)));
+
+    const QImage bitmap = analyser::DrawGraph(V, graphControls());
+    if (!analyser::ui::printStretched(printer, bitmap)) reportError("Printing on " + printers[V.PrinterIndex].toStdString() + " failed");
+}
