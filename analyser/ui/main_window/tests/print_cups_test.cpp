@@ -1,0 +1,183 @@
+// Printing through a real print system: the test's own cupsd with PDF printers, a sweep
+// of the emulated instrument printed through the File menu's print command, and the PDF
+// that arrives read back with poppler's tools.
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QImage>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+#include "analyser/ui/dialogs/form_selectprn.h"
+#include "analyser/ui/main_window/tests/private_cupsd.h"
+#include "analyser/ui/tests/emulated_instrument.h"
+#include "analyser/ui/tests/window_harness.h"
+
+using analyser::ui::test::EmulatedInstrument;
+using analyser::ui::test::PrivateCupsd;
+using analyser::ui::test::WindowHarness;
+
+namespace {
+
+TFormSelectPRN* printerDialog() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<TFormSelectPRN*>(w)) return d;
+    return nullptr;
+}
+
+QString run(const QString& program, const QStringList& arguments) {
+    QProcess p;
+    p.start(program, arguments);
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QStringList items(const QComboBox* box) {
+    QStringList list;
+    for (int i = 0; i < box->count(); ++i) list << box->itemText(i);
+    return list;
+}
+
+class PrintCupsTest : public ::testing::Test {
+protected:
+    // One print system for the whole program: the CUPS library keeps the first server it
+    // was pointed to for the life of the process.
+    static void SetUpTestSuite() {
+        if (PrivateCupsd::runsAsRoot()) cupsd = new PrivateCupsd;
+    }
+    static void TearDownTestSuite() {
+        delete cupsd;
+        cupsd = nullptr;
+    }
+
+    void SetUp() override {
+        if (!cupsd) {
+            GTEST_SKIP() << "cupsd runs its printer filters as user lp only for root";
+        }
+        ASSERT_TRUE(cupsd->running()) << cupsd->errorLog();
+        TFormVna& f = h.start();
+        f.EditFrDebut->setText("10");
+        f.EditFrFin->setText("20");
+        f.EditEchantillons->setText("250");
+        f.BpUneMesureClick();
+        ASSERT_EQ(h.vars->Samples, 250);
+        h.messages.clear();   // the start-up's, about files a new folder lacks
+    }
+    void TearDown() override {
+        if (cupsd) {
+            EXPECT_TRUE(cupsd->removeAllPrinters());
+        }
+        for (const QString& name : QDir(PrivateCupsd::pdfFolder()).entryList({"*" + token + "*"}))
+            QFile::remove(PrivateCupsd::pdfFolder() + "/" + name);
+    }
+
+    void openFileMenu() {
+        h.form().MFichier->popup(QPoint(0, 0));
+        h.form().MFichier->hide();
+    }
+
+    // A word of this run only, in the title, to find this run's PDF among others.
+    const QString token = QString("T%1x%2").arg(getpid()).arg(reinterpret_cast<quintptr>(this) & 0xFFFF);
+    static inline PrivateCupsd* cupsd = nullptr;
+    WindowHarness h;
+    EmulatedInstrument instrument{h, {}};
+};
+
+TEST_F(PrintCupsTest, ASweepPrintsAsOneLandscapePageWithTheJobName) {
+    ASSERT_TRUE(cupsd->addPdfPrinter("PDF"));
+    ASSERT_TRUE(cupsd->addPdfPrinter("Second"));
+    ASSERT_TRUE(cupsd->setDefault("Second"));
+    TFormVna& f = h.form();
+
+    f.MImprimerClick();
+    TFormSelectPRN* dialog = printerDialog();
+    ASSERT_TRUE(dialog && dialog->isVisible());
+    EXPECT_FALSE(f.isEnabled());
+    EXPECT_EQ(items(dialog->ComboBox1), QStringList({"PDF", "Second"}));
+    EXPECT_EQ(dialog->ComboBox1->currentText(), "Second") << "the system's default first";
+    EXPECT_TRUE(dialog->BpOK->isEnabled());
+
+    h.inputAnswer = "Dipole " + token;
+    dialog->ComboBox1->setCurrentText("PDF");
+    dialog->BpOK->click();
+    EXPECT_TRUE(f.isEnabled());
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_FALSE(h.vars->PrintFlag);
+    EXPECT_EQ(h.vars->GraphTitle, ("Dipole " + token).toStdString());
+    ASSERT_EQ(h.prompts.size(), 1u);
+    EXPECT_EQ(h.prompts[0].first.toStdString(), h.vars->LangText[20].str());
+    EXPECT_EQ(h.prompts[0].second.toStdString(), h.vars->LangText[21].str());
+    EXPECT_TRUE(h.messages.empty());
+
+    const QDir out(PrivateCupsd::pdfFolder());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !out.entryList({"*" + token + "*.pdf"}).isEmpty(); },
+                                       std::chrono::seconds(60)))
+        << "no PDF in " << out.path().toStdString() << "\n" << cupsd->errorLog();
+    const QString pdf = out.filePath(out.entryList({"*" + token + "*.pdf"}).first());
+    // cups-pdf writes the file before it is whole: wait until poppler reads all of it.
+    QString info;
+    ASSERT_TRUE(testsupport::waitUntil([&] { return (info = run("pdfinfo", {pdf})).contains("Pages:"); },
+                                       std::chrono::seconds(30)));
+    EXPECT_TRUE(info.contains(QRegularExpression("Pages: +1\\n"))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression("Title: +\\(?Divo DizuVOZ  Dipole " + token))) << info.toStdString();
+
+    // The page as an image: the graph fills it inside a white margin on every side, its
+    // long side along the page's long side (a landscape print on the paper's feed).
+    testsupport::TempDir pages;
+    run("pdftoppm", {"-r", "40", "-png", "-singlefile", pdf, QString::fromStdString(pages.file("page"))});
+    const QImage page(QString::fromStdString(pages.file("page.png")));
+    ASSERT_FALSE(page.isNull());
+    QRect ink;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if ((page.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) ink |= QRect(x, y, 1, 1);
+    EXPECT_GT(ink.left(), 0);
+    EXPECT_GT(ink.top(), 0);
+    EXPECT_LT(ink.right(), page.width() - 1);
+    EXPECT_LT(ink.bottom(), page.height() - 1);
+    EXPECT_GT(ink.width(), page.width() * 7 / 10) << "the graph is stretched over the page";
+    EXPECT_GT(ink.height(), page.height() * 7 / 10);
+    EXPECT_EQ(ink.width() > ink.height(), page.width() > page.height()) << "landscape";
+
+    f.MImprimerClick();
+    EXPECT_EQ(dialog->ComboBox1->currentText(), "PDF") << "the last printer used is preselected";
+    dialog->BpCancel->click();
+    EXPECT_TRUE(f.isEnabled());
+    EXPECT_FALSE(dialog->isVisible());
+}
+
+// The print command follows the printers of the system, and a printer that went away
+// between the choice and the print gives a message, with the flag down.
+TEST_F(PrintCupsTest, PrintCommandFollowsTheSystemsPrinters) {
+    TFormVna& f = h.form();
+    openFileMenu();
+    EXPECT_FALSE(f.MImprimer->isEnabled());
+    f.MImprimerClick();
+    TFormSelectPRN* dialog = printerDialog();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->ComboBox1->count(), 0);
+    EXPECT_FALSE(dialog->BpOK->isEnabled());
+    dialog->BpCancel->click();
+    EXPECT_TRUE(f.isEnabled());
+
+    ASSERT_TRUE(cupsd->addPdfPrinter("First"));
+    ASSERT_TRUE(cupsd->addPdfPrinter("Gone"));
+    openFileMenu();
+    EXPECT_TRUE(f.MImprimer->isEnabled()) << "a printer added while the program runs";
+
+    f.MImprimerClick();
+    dialog->ComboBox1->setCurrentText("Gone");
+    ASSERT_TRUE(cupsd->removePrinter("Gone"));
+    h.inputAnswer = token;
+    dialog->BpOK->click();
+    ASSERT_EQ(h.texts(), std::vector<std::string>{"Printer index out of range"});
+    EXPECT_FALSE(h.vars->PrintFlag);
+    EXPECT_TRUE(f.isEnabled());
+}
+
+}  // namespace
