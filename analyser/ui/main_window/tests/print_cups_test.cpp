@@ -6,17 +6,20 @@
 #include <QComboBox>
 #include <QDir>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include "analyser/ui/dialogs/form_selectprn.h"
 #include "analyser/ui/main_window/tests/private_cupsd.h"
 #include "analyser/ui/tests/emulated_instrument.h"
 #include "analyser/ui/tests/window_harness.h"
+#include "testing/captions.h"
 
 using analyser::ui::test::EmulatedInstrument;
 using analyser::ui::test::PrivateCupsd;
@@ -178,6 +181,24 @@ TEST_F(PrintCupsTest, PrintCommandFollowsTheSystemsPrinters) {
     ASSERT_EQ(h.texts(), std::vector<std::string>{"Printer index out of range"});
     EXPECT_FALSE(h.vars->PrintFlag);
     EXPECT_TRUE(f.isEnabled());
+}
+
+TEST_F(PrintCupsTest, CaptionsShowWholeInEnglishAndFrench) {
+    ASSERT_TRUE(cupsd->addPdfPrinter("PDF"));
+    // The shipped language files, from the source folder analyser/lng.
+    h.programDir = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path().string();
+    for (const char* language : {"English.lng", "Francais.lng"}) {
+        SCOPED_TRACE(language);
+        h.app.reset();
+        h.writeFile("Divo_dizuVOZ.ini", QByteArray("[Configure]\r\nLanguage=") + language + "\r\n");
+        h.start().MImprimerClick();
+        TFormSelectPRN* dialog = printerDialog();
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(dialog->LabelTitre->text().toStdString(), h.vars->LangText[22].str());
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(testsupport::captionsNotWhole(*dialog), std::vector<std::string>{});
+        dialog->BpCancel->click();
+    }
 }
 
 }  // namespace
