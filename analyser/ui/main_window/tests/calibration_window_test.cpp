@@ -137,7 +137,9 @@ TEST_F(CalibrationWindowTest, BothStepsAreSavedAndTheNextRunSweepsWithThem) {
     g.EditFrFin->setText("180");
     g.EditEchantillons->setText("900");
     g.BpUneMesureClick();
-    ASSERT_EQ(emulator->commands().size(), 4u);   // the sweep and the park
+    // The sweep and the park; the park leaves without an answer, so wait for it to arrive.
+    ASSERT_TRUE(emulator->waitForCommands(4, std::chrono::seconds(5)));
+    ASSERT_EQ(emulator->commands().size(), 4u);
     for (int j = 1; j <= 900; ++j) {
         ASSERT_EQ(w.CalSweepRef[j], saved.reflection(99 + j)) << j;
         ASSERT_NEAR(w.LossDb[j], 344 * 60 / 1023.0 - 20.16, 0.2) << j;
