@@ -1,4 +1,5 @@
 #include "analyser/core/sweep_inputs.h"
+#include "analyser/core/settings_file.h"
 #include "platform/dialogs/message_hook.h"
 
 #include "platform/text/number_format.h"
@@ -15,6 +16,12 @@ std::string notANumberMessage(const std::string& text) {
 
 void reportNotANumber(const std::string& text) {
     platform::showMessage(platform::MessageKind::Error, notANumberMessage(text));
+}
+
+bool readTypedNumber(const std::string& text, const Variables& v, long double& value) {
+    if (platform::parseNumber(text, value, numberLocaleFor(v))) return true;
+    reportNotANumber(text);
+    return false;
 }
 
 namespace {

@@ -7,13 +7,14 @@
 #include <QShowEvent>
 
 #include "analyser/core/lc_calculator.h"
-#include "platform/dialogs/message_hook.h"
 #include "analyser/core/settings_file.h"
+#include "analyser/core/sweep_inputs.h"
 #include "analyser/core/variables.h"
 #include "analyser/render/graph_readouts.h"
 #include "analyser/ui/main_window_actions.h"
 #include "analyser/ui/widgets/key_filters.h"
 #include "analyser/ui/widgets/placed_widget.h"
+#include "platform/dialogs/message_hook.h"
 #include "platform/text/number_format.h"
 
 using analyser::ui::KeyFilter;
@@ -80,10 +81,7 @@ void TFormCalcule::BpEgaleClick() {
     const double freqMHz = V.FreqHz[V.M1Index] / 1000000;
     const std::string known = EditLCconnus->text().toStdString();
     long double value = 0;
-    if (!platform::parseNumber(known, value, analyser::numberLocaleFor(V))) {
-        platform::showMessage(platform::MessageKind::Error, "'" + known + "' is not a valid floating point value");
-        return;
-    }
+    if (!analyser::readTypedNumber(known, V, value)) return;
     double result = 0;
     if (!analyser::resonantPartner(static_cast<double>(value), freqMHz, result)) {
         platform::showMessage(platform::MessageKind::Error,

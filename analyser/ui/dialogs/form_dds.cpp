@@ -6,11 +6,11 @@
 
 #include "analyser/core/settings_file.h"
 #include "analyser/core/sweep_engine.h"
+#include "analyser/core/sweep_inputs.h"
 #include "analyser/core/variables.h"
 #include "analyser/ui/widgets/key_filters.h"
 #include "analyser/ui/widgets/picture.h"
 #include "analyser/ui/widgets/placed_widget.h"
-#include "platform/dialogs/message_hook.h"
 #include "platform/text/number_format.h"
 
 using analyser::ui::placed;
@@ -110,10 +110,7 @@ void TFormDDS::EditFRcChange() {
     if (!isVisible()) return;
     long double typed = 0;
     const std::string entry = EditFRc->text().toStdString();
-    if (!platform::parseNumber(entry, typed, analyser::numberLocaleFor(V))) {
-        platform::showMessage(platform::MessageKind::Error, "'" + entry + "' is not a valid floating point value");
-        return;
-    }
+    if (!analyser::readTypedNumber(entry, V, typed)) return;
     DdsTestFreqHz = static_cast<double>(typed);
     // Outside the hardware's range the output falls back to 10 MHz; the edit keeps its text.
     if (DdsTestFreqHz < V.FMinHz || DdsTestFreqHz > V.FMaxHz) DdsTestFreqHz = 10000000;

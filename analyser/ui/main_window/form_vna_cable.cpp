@@ -8,8 +8,8 @@
 
 #include "analyser/core/cable_length.h"
 #include "analyser/core/settings_file.h"
-#include "analyser/ui/analyser_windows.h"
 #include "analyser/core/sweep_inputs.h"
+#include "analyser/ui/analyser_windows.h"
 #include "analyser/ui/dialogs/form_calcule.h"
 #include "analyser/ui/dialogs/form_saisie.h"
 #include "analyser/ui/dialogs/form_velo.h"
@@ -20,10 +20,7 @@ namespace {
 
 bool readNumber(const QString& text, const analyser::Variables& v, double& value) {
     long double parsed = 0;
-    if (!platform::parseNumber(text.toStdString(), parsed, analyser::numberLocaleFor(v))) {
-        analyser::reportNotANumber(text.toStdString());
-        return false;
-    }
+    if (!analyser::readTypedNumber(text.toStdString(), v, parsed)) return false;
     value = static_cast<double>(parsed);
     return true;
 }

@@ -10,9 +10,9 @@
 #include "analyser/core/csv_export.h"
 #include "analyser/core/settings_file.h"
 #include "analyser/core/sweep_file.h"
+#include "analyser/core/sweep_inputs.h"
 #include "analyser/ui/file_dialogs.h"
 #include "analyser/ui/main_window/form_vna.h"
-#include "platform/dialogs/message_hook.h"
 #include "platform/text/number_format.h"
 
 using analyser::ui::FileDialogRequest;
@@ -36,11 +36,7 @@ void TFormVna::MSauverVnaClick() {
 
     long double offset = 0;
     const std::string offsetText = EditCalageRl->text().toStdString();
-    if (!platform::parseNumber(offsetText, offset, analyser::numberLocaleFor(V))) {
-        platform::showMessage(platform::MessageKind::Error,
-                              "'" + offsetText + "' is not a valid floating point value");
-        return;
-    }
+    if (!analyser::readTypedNumber(offsetText, V, offset)) return;
     analyser::SweepDisplay display;
     display.TraceM1 = TraceM1->isChecked();
     display.TraceM2 = TraceM2->isChecked();
