@@ -6,7 +6,7 @@ namespace testsupport {
 
 bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit,
                const std::function<void()>& between) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
+    const auto deadline = deadlineIn(limit);
     while (!done()) {
         if (std::chrono::steady_clock::now() > deadline) return false;
         if (between)

@@ -1,6 +1,7 @@
 #include "viewer/core/com_thread.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "viewer/core/sweep_command.h"
 #include "viewer/serial/vum_comport.h"
@@ -26,12 +27,14 @@ bool ReplySilence::Expired(uint32_t waiting, Clock::time_point now, std::chrono:
 }
 
 TComThread::TComThread(TComThreadHost& host, int32_t startKhz, int32_t endKhz, int32_t stepCount,
-                       uint32_t portNumber, MainThreadHandOver& handOver, TComThreadTiming timing)
+                       uint32_t portNumber, PortPaths portPaths, MainThreadHandOver& handOver,
+                       TComThreadTiming timing)
     : StartKhz(startKhz),
       EndKhz(endKhz),
       StepCount(stepCount),
       PortNumber(portNumber),
       m_host(host),
+      m_portPaths(std::move(portPaths)),
       m_handOver(handOver),
       m_timing(std::move(timing)) {}
 
@@ -69,6 +72,7 @@ void TComThread::Execute() {
     try {
         TVumComPort port(m_handOver);
         ReplyBuffer.assign(kMaxReplyBytes, 0);
+        port.SetPortPaths(m_portPaths);
         port.SetPort(int32_t(PortNumber));
         port.SetBaudrate(115200);
         port.SetByteSize(8);

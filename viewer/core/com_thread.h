@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "viewer/serial/main_thread_handover.h"
+#include "viewer/serial/vum_comport.h"
 
 namespace viewer {
 
@@ -63,9 +64,11 @@ private:
 
 class TComThread {
 public:
+    // portPaths: where each port number of the window's list leads; the worker opens
+    // the one of portNumber.
     TComThread(TComThreadHost& host, int32_t startKhz, int32_t endKhz, int32_t stepCount,
-               uint32_t portNumber, MainThreadHandOver& handOver = MainThreadHandOver::global(),
-               TComThreadTiming timing = {});
+               uint32_t portNumber, PortPaths portPaths,
+               MainThreadHandOver& handOver = MainThreadHandOver::global(), TComThreadTiming timing = {});
     ~TComThread();   // terminates and joins; the caller serves the hand-overs meanwhile
     TComThread(const TComThread&) = delete;
     TComThread& operator=(const TComThread&) = delete;
@@ -94,6 +97,7 @@ private:
     bool pause(std::chrono::milliseconds d);   // false when terminated meanwhile
 
     TComThreadHost& m_host;
+    const PortPaths m_portPaths;
     MainThreadHandOver& m_handOver;
     TComThreadTiming m_timing;
     bool Busy = false;

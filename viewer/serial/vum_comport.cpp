@@ -18,23 +18,9 @@
 namespace viewer {
 namespace {
 
-std::mutex g_resolverLock;
-PortPathResolver g_resolver;
-
 constexpr int kTxEmptyPollMs = 10;    // how often a pending transmission is looked at
 
 }  // namespace
-
-void SetPortPathResolver(PortPathResolver resolver) {
-    std::lock_guard<std::mutex> lock(g_resolverLock);
-    g_resolver = std::move(resolver);
-}
-
-std::string ResolvePortPath(int port) {
-    std::lock_guard<std::mutex> lock(g_resolverLock);
-    if (g_resolver) return g_resolver(port);
-    return {};
-}
 
 void TFlowCtrl::setBits(uint32_t mask, uint32_t value) {
     const uint32_t flags = (m_flags & ~mask) | (value & mask);
@@ -156,7 +142,8 @@ void TVumComPort::applyModemLines() {
 }
 
 void TVumComPort::Open() {
-    std::string path = ResolvePortPath(m_port);
+    const auto listed = m_portPaths.find(m_port);
+    const std::string path = listed == m_portPaths.end() ? std::string() : listed->second;
     const std::string shown = path.empty() ? "COM" + std::to_string(m_port) : path;
     m_path = shown;
     auto fail = [&](const std::string& reason) {

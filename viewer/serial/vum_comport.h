@@ -13,10 +13,12 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "viewer/serial/main_thread_handover.h"
@@ -71,11 +73,8 @@ private:
     uint32_t m_flags = kInitialFlags;
 };
 
-// Maps the port number n of "COMn" to a device path; empty when no such port.
-using PortPathResolver = std::function<std::string(int)>;
-// Process-wide resolver used by every TVumComPort (the window installs the catalogue's).
-void SetPortPathResolver(PortPathResolver resolver);
-std::string ResolvePortPath(int port);
+// The device path of each port number n of "COMn" the program lists.
+using PortPaths = std::map<int32_t, std::string>;
 
 class TVumComPort {
 public:
@@ -99,6 +98,9 @@ public:
     void SetParity(TParity value);
     int32_t Port() const { return m_port; }
     void SetPort(int32_t value) { m_port = value; }
+    // Where each Port number leads; used at the next open. A number without a path
+    // cannot be opened.
+    void SetPortPaths(PortPaths paths) { m_portPaths = std::move(paths); }
     uint32_t RxBuffer() const { return m_rxBuffer; }
     void SetRxBuffer(uint32_t value);
     TStopBits StopBits() const { return m_stopBits; }
@@ -156,6 +158,7 @@ private:
     std::atomic<bool> m_lineMode{false};
     TParity m_parity = ptNone;
     int32_t m_port = 0;
+    PortPaths m_portPaths;
     uint32_t m_rxBuffer = 8192;
     TStopBits m_stopBits = sbOne;
     uint32_t m_txBuffer = 8192;

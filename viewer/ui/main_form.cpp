@@ -202,7 +202,6 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent) {
 TMainForm::~TMainForm() {
     StopSweep();
     MainThreadHandOver::global().discardPosted(this);
-    SetPortPathResolver(nullptr);
 }
 
 void TMainForm::buildValueTable() {
@@ -284,19 +283,15 @@ void TMainForm::FormShow() {
 
     // The viewer stores nothing: ports are numbered afresh at every start.
     platform::PortCatalogue catalogue;
-    std::map<int, std::string> paths;
+    m_portPaths.clear();
     QString preferred;
     cbComPort->clear();
     for (const platform::CatalogueEntry& entry : catalogue.entries()) {
         const QString text = QString::fromStdString(entry.listText());
         cbComPort->addItem(text, entry.comNumber);
-        paths[entry.comNumber] = entry.devicePath;
+        m_portPaths[entry.comNumber] = entry.devicePath;
         if (entry.kind == "VCP") preferred = text;
     }
-    SetPortPathResolver([paths](int n) {
-        auto it = paths.find(n);
-        return it == paths.end() ? std::string() : it->second;
-    });
     cbComPort->model()->sort(0);
     // The list shows the device beside the name; the drop-down opens wide enough for it.
     int widest = 0;
@@ -355,7 +350,7 @@ void TMainForm::StartSweep() {
         count = Sweep.StepCount;
     }
     ++m_generation;
-    ComThread = std::make_unique<TComThread>(Sweep, start, end, count, port);
+    ComThread = std::make_unique<TComThread>(Sweep, start, end, count, port, m_portPaths);
     ComThread->Resume();
 }
 

@@ -2,7 +2,6 @@
 // TMainForm: the viewer's one window. Settings edits, the port list, Start/Stop with the
 // sweep worker, the plot with its markers, the value table and the zoom.
 #include <atomic>
-#include <map>
 #include <memory>
 
 #include <QCheckBox>
@@ -19,6 +18,7 @@
 #include "viewer/core/point_pass.h"
 #include "viewer/core/sweep_exchange.h"
 #include "viewer/core/vna_list.h"
+#include "viewer/serial/vum_comport.h"
 #include "viewer/ui/plain_edit.h"
 #include "viewer/ui/plot_painter.h"
 
@@ -126,6 +126,7 @@ private:
     void buildValueTable();
 
     QMap<QString, QLabel*> m_valueLabels;
+    PortPaths m_portPaths;   // where each number of cbComPort leads, for the worker
     bool m_shown = false;
     std::atomic<unsigned> m_generation{0};   // counts workers; tells a late failure report apart
 };

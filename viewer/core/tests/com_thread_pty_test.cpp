@@ -10,15 +10,15 @@
 #include "emulators/dizuvoz/emulator.h"
 #include "platform/serial/pseudo_terminal.h"
 #include "platform/serial/serial_port.h"
+#include "testing/wait_until.h"
 #include "viewer/core/sweep_exchange.h"
 #include "viewer/serial/vum_comport.h"
 
 using namespace std::chrono_literals;
 using namespace viewer;
+using testsupport::deadlineIn;
 
 namespace {
-
-auto deadline(std::chrono::milliseconds d = 20s) { return std::chrono::steady_clock::now() + d; }
 
 std::string repeat(const std::string& s, int n) {
     std::string r;
@@ -61,14 +61,14 @@ protected:
     void SetUp() override {
         emulator = std::make_unique<dizuvoz::Emulator>(dizuvoz::EmulatorOptions{});
         host.emulator = emulator.get();
-        SetPortPathResolver([this](int n) { return n == 7 ? emulator->slavePath() : std::string(); });
     }
     void TearDown() override {
         if (worker) stop();
-        SetPortPathResolver(nullptr);
     }
+    // The window's list: the instrument is COM7.
+    PortPaths ports() const { return {{7, emulator->slavePath()}}; }
     void start(TComThreadTiming timing = {}) {
-        worker = std::make_unique<TComThread>(host, host.StartKhz, host.EndKhz, host.StepCount, 7,
+        worker = std::make_unique<TComThread>(host, host.StartKhz, host.EndKhz, host.StepCount, 7, ports(),
                                               handOver, std::move(timing));
         worker->Resume();
     }
@@ -78,8 +78,8 @@ protected:
         EXPECT_TRUE(worker->Finished());
         worker.reset();
     }
-    bool serveUntil(const std::function<bool()>& done, std::chrono::milliseconds d = 20s) {
-        return handOver.serveUntil(done, deadline(d));
+    bool serveUntil(const std::function<bool()>& done) {
+        return handOver.serveUntil(done, deadlineIn());
     }
 
     MainThreadHandOver handOver;
@@ -187,7 +187,7 @@ TEST_F(SweepWorkerTest, StopEndsEveryWaitWithoutAReply) {
 }
 
 TEST_F(SweepWorkerTest, APortThatCannotBeOpenedIsReportedAndEndsTheWorker) {
-    worker = std::make_unique<TComThread>(host, 100, 30000, 500, 12, handOver);
+    worker = std::make_unique<TComThread>(host, 100, 30000, 500, 12, ports(), handOver);
     worker->Resume();
     ASSERT_TRUE(serveUntil([&] { return worker->Finished(); }));
     stop();
@@ -200,17 +200,15 @@ TEST_F(SweepWorkerTest, APortThatCannotBeOpenedIsReportedAndEndsTheWorker) {
 TEST(SweepWorkerRawPeer, RemovingTheDeviceEndsTheWorkerAndReportsIt) {
     MainThreadHandOver handOver;
     platform::PseudoTerminal pty;
-    SetPortPathResolver([&](int) { return pty.slavePath(); });
     Host host;
-    TComThread worker(host, 100, 30000, 500, 3, handOver);
+    TComThread worker(host, 100, 30000, 500, 3, {{3, pty.slavePath()}}, handOver);
     worker.Resume();
     ASSERT_FALSE(pty.readSome(10s).empty());   // the first request
     pty.closeMaster();
-    ASSERT_TRUE(handOver.serveUntil([&] { return worker.Finished(); }, deadline()));
+    ASSERT_TRUE(handOver.serveUntil([&] { return worker.Finished(); }, deadlineIn()));
     worker.StopAndWait();
     ASSERT_EQ(host.failureCount(), 1u);
     EXPECT_NE(host.failures[0].find("Connection lost"), std::string::npos) << host.failures[0];
-    SetPortPathResolver(nullptr);
 }
 
 // The test plays the instrument, so the settings change lands while the first reply is
@@ -218,15 +216,13 @@ TEST(SweepWorkerRawPeer, RemovingTheDeviceEndsTheWorkerAndReportsIt) {
 TEST(SweepWorkerRawPeer, SettingsChangedWhileAReplyIsAwaitedApplyToTheNextSweepOnly) {
     MainThreadHandOver handOver;
     platform::PseudoTerminal pty;
-    SetPortPathResolver([&](int) { return pty.slavePath(); });
     Host host;
-    TComThread worker(host, host.StartKhz, host.EndKhz, host.StepCount, 3, handOver);
+    TComThread worker(host, host.StartKhz, host.EndKhz, host.StepCount, 3, {{3, pty.slavePath()}}, handOver);
     worker.Resume();
     auto request = [&](const std::string& expected) {
         std::string got;
-        const auto end = deadline();
-        while (got.size() < expected.size() && std::chrono::steady_clock::now() < end)
-            got += pty.readSome(100ms);
+        testsupport::waitUntil([&] { return got.size() >= expected.size(); }, testsupport::kDefaultWait,
+                               [&] { got += pty.readSome(100ms); });
         return got;
     };
     const std::string first = "0\r1073742\r500\r642098\r";
@@ -236,11 +232,10 @@ TEST(SweepWorkerRawPeer, SettingsChangedWhileAReplyIsAwaitedApplyToTheNextSweepO
     std::string reply(2000, '\0');
     for (std::size_t i = 0; i < reply.size(); ++i) reply[i] = char(i % 251);
     pty.writeAll(reply);
-    ASSERT_TRUE(handOver.serveUntil([&] { return host.replyCount() >= 1; }, deadline()));
+    ASSERT_TRUE(handOver.serveUntil([&] { return host.replyCount() >= 1; }, deadlineIn()));
     const std::string second = "0\r10737418\r100\r107374\r";   // 1000 .. 2000 kHz, 100 points
     EXPECT_EQ(request(second), second);
     worker.StopAndWait();
-    SetPortPathResolver(nullptr);
 
     std::lock_guard<std::mutex> l(host.lock);
     ASSERT_EQ(host.replies.size(), 1u);
@@ -256,20 +251,18 @@ TEST(SweepWorkerRawPeer, SettingsChangedWhileAReplyIsAwaitedApplyToTheNextSweepO
 TEST(SweepWorkerRawPeer, APeerThatStopsReadingEndsTheWorkerWithinTheStallLimit) {
     MainThreadHandOver handOver;
     platform::PseudoTerminal pty;
-    SetPortPathResolver([&](int) { return pty.slavePath(); });
     Host host;
     TComThreadTiming timing;
     timing.Pause = 5ms;
     timing.ReplyTimeout = [](int32_t) { return 20ms; };
     timing.WriteStall = 300ms;
-    TComThread worker(host, 100, 30000, 500, 3, handOver, timing);
+    TComThread worker(host, 100, 30000, 500, 3, {{3, pty.slavePath()}}, handOver, timing);
     worker.Resume();
     // Filled once the opening purges are over, so the next requests find the line full.
-    ASSERT_TRUE(handOver.serveUntil([&] { return worker.RequestsSent.load() >= 1; }, deadline()));
+    ASSERT_TRUE(handOver.serveUntil([&] { return worker.RequestsSent.load() >= 1; }, deadlineIn()));
     pty.fillUnread();
-    ASSERT_TRUE(handOver.serveUntil([&] { return worker.Finished(); }, deadline()));
+    ASSERT_TRUE(handOver.serveUntil([&] { return worker.Finished(); }, deadlineIn()));
     worker.StopAndWait();
-    SetPortPathResolver(nullptr);
     ASSERT_EQ(host.failureCount(), 1u);
     EXPECT_NE(host.failures[0].find("has taken no data for 300 ms"), std::string::npos) << host.failures[0];
     EXPECT_TRUE(platform::portExistsAndIsFree(pty.slavePath()));
@@ -278,7 +271,6 @@ TEST(SweepWorkerRawPeer, APeerThatStopsReadingEndsTheWorkerWithinTheStallLimit) 
 TEST(SweepWorkerRawPeer, StopUnderAByteFloodReturns) {
     MainThreadHandOver handOver;
     platform::PseudoTerminal pty;
-    SetPortPathResolver([&](int) { return pty.slavePath(); });
     Host host;
     host.SetStepCount(4000);
     std::atomic<bool> flooding{true};
@@ -291,13 +283,33 @@ TEST(SweepWorkerRawPeer, StopUnderAByteFloodReturns) {
             }
         }
     });
-    TComThread worker(host, 100, 30000, 4000, 3, handOver);
+    TComThread worker(host, 100, 30000, 4000, 3, {{3, pty.slavePath()}}, handOver);
     worker.Resume();
-    ASSERT_TRUE(handOver.serveUntil([&] { return host.replyCount() >= 2; }, deadline()));
+    ASSERT_TRUE(handOver.serveUntil([&] { return host.replyCount() >= 2; }, deadlineIn()));
     worker.StopAndWait();   // the flood goes on: a stop it could starve would never return
     flooding = false;
     flood.join();
-    SetPortPathResolver(nullptr);
+}
+
+// Each worker opens what its own list names: two workers given the same number on
+// different lists sweep two instruments at once, and neither finds its port taken.
+TEST(SweepWorkerPortPaths, EachWorkerOpensThePathItsListGivesItsNumber) {
+    MainThreadHandOver handOver;
+    dizuvoz::Emulator first(dizuvoz::EmulatorOptions{});
+    dizuvoz::Emulator second(dizuvoz::EmulatorOptions{});
+    Host a, b;
+    a.emulator = &first;
+    b.emulator = &second;
+    TComThread workerA(a, 100, 30000, 50, 7, {{7, first.slavePath()}}, handOver);
+    TComThread workerB(b, 100, 30000, 50, 7, {{6, first.slavePath()}, {7, second.slavePath()}}, handOver);
+    workerA.Resume();
+    workerB.Resume();
+    ASSERT_TRUE(handOver.serveUntil([&] { return a.replyCount() >= 2 && b.replyCount() >= 2; }, deadlineIn()));
+    workerA.StopAndWait();
+    workerB.StopAndWait();
+    EXPECT_EQ(a.failureCount() + b.failureCount(), 0u);
+    EXPECT_GE(first.commands().size(), 2u);
+    EXPECT_GE(second.commands().size(), 2u);
 }
 
 }  // namespace

@@ -6,12 +6,11 @@
 
 #include <gtest/gtest.h>
 
-using namespace std::chrono_literals;
-using viewer::MainThreadHandOver;
+#include "testing/wait_until.h"
 
-namespace {
-auto deadline() { return std::chrono::steady_clock::now() + 10s; }
-}
+using namespace std::chrono_literals;
+using testsupport::deadlineIn;
+using viewer::MainThreadHandOver;
 
 TEST(MainThreadHandOver, CallsRunOnTheMainThreadAndTheCallerWaitsForThem) {
     MainThreadHandOver handOver;
@@ -28,7 +27,7 @@ TEST(MainThreadHandOver, CallsRunOnTheMainThreadAndTheCallerWaitsForThem) {
         workerDone = true;
         handOver.wake();
     });
-    EXPECT_TRUE(handOver.serveUntil([&] { return workerDone.load(); }, deadline()));
+    EXPECT_TRUE(handOver.serveUntil([&] { return workerDone.load(); }, deadlineIn()));
     worker.join();
     EXPECT_EQ(ranOnMain.load(), 20);
 }
@@ -84,5 +83,5 @@ TEST(MainThreadHandOver, OnTheMainThreadACallRunsAtOnce) {
 
 TEST(MainThreadHandOver, ServeUntilReturnsFalseAtItsDeadline) {
     MainThreadHandOver handOver;
-    EXPECT_FALSE(handOver.serveUntil([] { return false; }, std::chrono::steady_clock::now() + 20ms));
+    EXPECT_FALSE(handOver.serveUntil([] { return false; }, deadlineIn(20ms)));
 }

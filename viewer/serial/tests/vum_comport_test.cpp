@@ -10,15 +10,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/serial/pseudo_terminal.h"
+#include "testing/wait_until.h"
 
 using namespace std::chrono_literals;
 using namespace viewer;
+using testsupport::deadlineIn;
 
 namespace {
-
-std::chrono::steady_clock::time_point deadline(std::chrono::milliseconds d = 10s) {
-    return std::chrono::steady_clock::now() + d;
-}
 
 std::string pattern(std::size_t n) {
     std::string s(n, '\0');
@@ -30,15 +28,14 @@ std::string pattern(std::size_t n) {
 class ComPortTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetPortPathResolver([this](int n) { return n == 5 ? pty.slavePath() : std::string(); });
+        port.SetPortPaths({{5, pty.slavePath()}});
         port.SetPort(5);
         port.SetBaudrate(115200);
     }
-    void TearDown() override { SetPortPathResolver(nullptr); }
 
     // Serves the main-thread hand-overs until InQueCount reaches n.
     bool waitForQueued(uint32_t n) {
-        return handOver.serveUntil([&] { return port.InQueCount() >= n; }, deadline());
+        return handOver.serveUntil([&] { return port.InQueCount() >= n; }, deadlineIn());
     }
 
     platform::PseudoTerminal pty;
@@ -76,7 +73,7 @@ TEST(VumComPortProperties, ClosedPortRefusesWritesAndUnknownPortsNameThePort) {
     } catch (const EVumComPort& e) {
         EXPECT_STREQ(e.what(), "Port not open");
     }
-    SetPortPathResolver(nullptr);
+    port.SetPortPaths({{5, "/dev/null"}});   // a list without COM12
     port.SetPort(12);
     try {
         port.SetActive(true);
@@ -86,14 +83,13 @@ TEST(VumComPortProperties, ClosedPortRefusesWritesAndUnknownPortsNameThePort) {
     }
     EXPECT_FALSE(port.Active());
 
-    SetPortPathResolver([](int) { return std::string("/dev/no-such-tty"); });
+    port.SetPortPaths({{12, "/dev/no-such-tty"}});
     try {
         port.SetActive(true);
         FAIL();
     } catch (const EVumComPort& e) {
         EXPECT_EQ(std::string(e.what()).rfind("Cannot open port '/dev/no-such-tty'", 0), 0u) << e.what();
     }
-    SetPortPathResolver(nullptr);
     EXPECT_NO_THROW(port.PurgeRx());   // harmless while closed
     EXPECT_EQ(port.InQueCount(), 0u);
 }
@@ -164,7 +160,7 @@ TEST_F(ComPortTest, AFullBufferLeavesTheRestInTheKernelUntilReadMakesRoom) {
             got.append(buf, std::size_t(n));
             return got.size() >= sent.size();
         },
-        deadline()));
+        deadlineIn()));
     EXPECT_EQ(got, sent);
 }
 
@@ -179,14 +175,14 @@ TEST_F(ComPortTest, WithoutADataHandlerReceivedBytesAreDropped) {
     };
     port.SetActive(true);
     pty.writeAll(pattern(600));
-    ASSERT_TRUE(handOver.serveUntil([&] { return inKernel() == 0; }, deadline()));
+    ASSERT_TRUE(handOver.serveUntil([&] { return inKernel() == 0; }, deadlineIn()));
     // The port has taken every byte; the event of their arrival runs on the main thread
     // before the one that reports a write sent, which can only start after it.
     std::atomic<bool> sentDone{false};
     port.OnDataSent = [&](TVumComPort*) { sentDone = true; };
     port.WriteString("0\r");
     EXPECT_EQ(pty.readSome(5s), "0\r");
-    ASSERT_TRUE(handOver.serveUntil([&] { return sentDone.load(); }, deadline()));
+    ASSERT_TRUE(handOver.serveUntil([&] { return sentDone.load(); }, deadlineIn()));
     EXPECT_EQ(port.InQueCount(), 0u);
     ::close(watch);
 }
@@ -201,9 +197,9 @@ TEST_F(ComPortTest, LineModeAnnouncesEachLineAndTheRestWhenSwitchedOff) {
     };
     port.SetActive(true);
     pty.writeAll("ab\r\ncd\r\nef");
-    ASSERT_TRUE(handOver.serveUntil([&] { return lines.size() >= 2; }, deadline()));
+    ASSERT_TRUE(handOver.serveUntil([&] { return lines.size() >= 2; }, deadlineIn()));
     std::thread off([&] { port.SetLineMode(false); });
-    ASSERT_TRUE(handOver.serveUntil([&] { return lines.size() >= 3; }, deadline()));
+    ASSERT_TRUE(handOver.serveUntil([&] { return lines.size() >= 3; }, deadlineIn()));
     off.join();
     EXPECT_EQ(lines, (std::vector<std::string>{"ab\r\n", "cd\r\n", "ef"}));
 }
@@ -212,7 +208,7 @@ TEST_F(ComPortTest, AHungUpDeviceIsReportedAndTheEventThreadEnds) {
     port.OnDataAvailable = [](TVumComPort*) {};
     port.SetActive(true);
     pty.closeMaster();
-    ASSERT_TRUE(handOver.serveUntil([&] { return port.DeviceLost(); }, deadline()));
+    ASSERT_TRUE(handOver.serveUntil([&] { return port.DeviceLost(); }, deadlineIn()));
     EXPECT_THROW(port.WriteString("0\r"), EVumComPort);
     port.SetActive(false);
     EXPECT_FALSE(port.Active());
@@ -245,6 +241,7 @@ TEST_F(ComPortTest, AWriteToAPeerThatStoppedReadingFailsAfterTheStallLimit) {
 TEST_F(ComPortTest, ExclusiveUseIsReleasedOnClose) {
     port.SetActive(true);
     TVumComPort second(handOver);
+    second.SetPortPaths({{5, pty.slavePath()}});
     second.SetPort(5);
     if (geteuid() != 0) {
         EXPECT_THROW(second.SetActive(true), EVumComPort);
@@ -279,7 +276,7 @@ TEST_F(ComPortTest, CloseUnderAByteFloodReturns) {
                 closed = true;
                 handOver.wake();
             });
-            ASSERT_TRUE(handOver.serveUntil([&] { return closed.load(); }, deadline()));
+            ASSERT_TRUE(handOver.serveUntil([&] { return closed.load(); }, deadlineIn()));
             closer.join();
         } else {
             port.SetActive(false);   // on the main thread, nobody serving

@@ -100,6 +100,23 @@ TEST_F(WindowSweepTest, StartSweepsMarkZoomStopAndCloseWhileSweeping) {
     EXPECT_TRUE(box.messages.empty()) << box.messages[0].text;
 }
 
+// A window's worker opens what that window listed: another window that lists other ports
+// and goes away leaves this one's list alone.
+TEST_F(WindowSweepTest, AnotherWindowComingAndGoingLeavesThisWindowsPortsAlone) {
+    {
+        TMainForm other;
+        other.show();   // lists the machine's ports without the emulator
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+        for (int i = 0; i < other.cbComPort->count(); ++i)
+            EXPECT_FALSE(other.cbComPort->itemText(i).contains(QString::fromStdString(portPath)));
+    }
+    QTest::mouseClick(form->btnStart, Qt::LeftButton);
+    ASSERT_TRUE(testsupport::waitWithEvents([&] { return form->SweepsShown >= 1 || !box.messages.empty(); }));
+    EXPECT_TRUE(box.messages.empty()) << box.messages[0].text;
+    QTest::mouseClick(form->btnStart, Qt::LeftButton);
+    EXPECT_TRUE(idle());
+}
+
 TEST_F(WindowSweepTest, APortThatCannotBeOpenedIsReportedAndTheWindowReturnsToIdle) {
     const std::string path = portPath;
     emulator.reset();   // the device disappears before Start
