@@ -28,6 +28,90 @@ namespace analyser {
 inline constexpr const char* kLanguageFolder = "Lng";
 inline constexpr const char* kDefaultLanguageFile = "English.lng";
 
+// The LangText slots, named for what each text is shown as: V.LangText[LangSlot::Ok].
+// The loader's table (kLangSlotTable) gives each its section, key and French text.
+struct LangSlot {
+    enum Id : int {
+        Ok,                             // OK buttons of the dialogs
+        Cancel,                         // Cancel buttons of the dialogs
+        Phase,                          // phase captions of the main window; the graph's phase scale
+        Legend,                         // graph legend, followed by " :"
+        ContinuousSweep,                // BpMesureBoucle while not sweeping; F12 starts only then
+        ContinuousStop,                 // BpMesureBoucle while sweeping continuously
+        ModeAntenna,                    // mode names, in the order of the measuring modes
+        ModeLoss,
+        ModeLength,
+        ModeTransmission,
+        OpenVnaTitle,                   // data file open dialog: title, filter
+        OpenVnaFilter,
+        SaveVnaTitle,                   // data file save dialog: title, filter (a copy of OpenVnaFilter)
+        SaveVnaFilter,
+        SaveCsvTitle,                   // CSV save dialog
+        SaveCsvFilter,
+        SaveBmpTitle,                   // image save dialogs
+        SaveBmpFilter,
+        SavePngTitle,
+        SavePngFilter,
+        Print,                          // MImprimer; caption of the print-title prompt
+        PrintTitlePrompt,               // text of the print-title prompt
+        PrinterTitle,                   // printer window
+        BandsTitle,                     // bands window: labels, then the grid's column headings
+        BandsBand,
+        BandsRange,
+        BandsDefaultPosition,
+        BandsHelp,
+        BandsStart,
+        BandsStop,
+        BandsMarker1,
+        BandsMarker2,
+        CalibrateTransmissionTitle,     // calibration window: title and first line, transmission
+        CalibrateTransmissionConnect,
+        CalibrateClickOk,               // second line, transmission and reflection
+        CalibrateReflectionTitle,       // title and first line, reflection
+        CalibrateReflectionDisconnect,
+        CalibrateUnusedClickOk,         // read but shown by no window
+        CalibrateDoneTitle,             // title after a calibration sweep
+        CalibrateUnusedCalibrated,      // read but shown by no window
+        CalibrateDoneClickOk,           // second line after a calibration sweep
+        ColoursTitle,                   // colour window: title, column groups, column headings,
+        ColoursCurves,                  // row labels, hint
+        ColoursOthers,
+        ColoursScreen,
+        ColoursImageFile,
+        ColoursPrinter,
+        ColoursBackground,
+        ColoursFrame,
+        ColoursOhms,
+        ColoursMarker1,
+        ColoursMarker2,
+        ColoursSwrMini,
+        ColoursHint,
+        DdsTitle,                       // DDS window labels
+        DdsFrequency,
+        DdsCorrection,
+        GeneratorTitle,                 // generator window: title, close button
+        GeneratorClose,
+        EntryFrequencyTitle,            // entry window title: a frequency, a cable length
+        EntryLengthTitle,
+        PortSearch,                     // port window: search button idle and searching,
+        PortSearching,                  // group box, no instrument found, filter label
+        PortGroup,
+        PortNoInstrument,
+        PortFiltering,
+        VelocityTitle,                  // velocity window: title, column headings, hint
+        VelocityFactor,
+        VelocityNotes,
+        VelocityHint,
+        Count
+    };
+};
+static_assert(LangSlot::Count == kLangSlots);
+
+// The slot of the name of measuring mode 0..3 (antenna, cable loss, cable length, transmission).
+constexpr LangSlot::Id modeNameSlot(int modeIndex) {
+    return static_cast<LangSlot::Id>(LangSlot::ModeAntenna + modeIndex);
+}
+
 // A reading that sets a main-window caption directly.
 struct LangCaptionReading {
     const char* section;
@@ -37,9 +121,9 @@ struct LangCaptionReading {
     bool framed;             // group box caption: " " + text + " : "
 };
 
-// A reading that fills a LangText slot (slot 13 is no reading: it copies slot 11).
+// A reading that fills a LangText slot (SaveVnaFilter is no reading: it copies OpenVnaFilter).
 struct LangSlotReading {
-    int slot;
+    LangSlot::Id slot;
     const char* section;
     const char* key;
     const char* builtIn;     // French
@@ -61,8 +145,8 @@ struct ControlCaption {
 // Sets every LangText slot from the file named by v.LanguageFile and returns every
 // main-window caption, each to be set on the control of that objectName (a menu's title,
 // an action's, button's or label's text, a group box's title):
-// the 59 direct readings in table order, then MImprimer (slot 20), LabelPhaseM,
-// TracePhase and MPhase (slot 2), and BpMesureBoucle (slot 4).
+// the 59 direct readings in table order, then MImprimer (Print), LabelPhaseM,
+// TracePhase and MPhase (Phase), and BpMesureBoucle (ContinuousSweep).
 // Every load sets every target, so loading another file never leaves texts of the last.
 // A missing or unreadable file, or a name that is not a plain file name, shows
 // "Language File Not Found !" (error) through the message hook, once; every text is then

@@ -1,4 +1,5 @@
 #include "analyser/core/sweep_inputs.h"
+#include "analyser/core/language.h"
 #include "analyser/core/settings_file.h"
 #include "platform/dialogs/message_hook.h"
 
@@ -162,7 +163,7 @@ bool ApplyModeState(Variables& v, int modeIndex, const std::string& modeCaption)
         v.SwrRatio[i] = v.ZAbsOhm[i] = v.PhaseDeg[i] = v.RsOhm[i] = v.XsOhm[i] = v.LMicroH[i] = v.CPicoF[i] = 0;
         v.LossDb[i] = 100;
     }
-    v.ModeName = v.LangText[6 + modeIndex].str();
+    v.ModeName = v.LangText[modeNameSlot(modeIndex)].str();
     v.TransmissionMode = modeIndex == 3;
     v.ModeIndex = static_cast<uint8_t>(modeIndex);
     v.ModeCaption = modeCaption;

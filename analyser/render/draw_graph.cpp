@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "analyser/core/language.h"
 #include "analyser/render/graph_scale.h"
 #include "platform/text/number_format.h"
 #include "platform/text/rounding.h"
@@ -261,11 +262,11 @@ public:
             m_canvas.setFontColour(col(c));
             m_canvas.textOut(H - dx, 2, s);
         };
-        item(350, ColorFrame, text(m_v.LangText[3].str()) + QStringLiteral(" :"));
+        item(350, ColorFrame, text(m_v.LangText[LangSlot::Legend].str()) + QStringLiteral(" :"));
         item(275, ColorSwr, text("SWR"));
         item(245, ColorZ, text("| Z |"));
         item(220, ColorRL, text("R.L."));
-        item(195, ColorPhase, text(m_v.LangText[2].str()));
+        item(195, ColorPhase, text(m_v.LangText[LangSlot::Phase].str()));
         item(160, ColorRs, text("Rs"));
         item(140, ColorXs, text("| Xs |"));
         item(110, ColorOhms, text("(X,R,Z = Ohms.)"));

@@ -11,6 +11,7 @@
 
 #include "analyser/core/colours.h"
 #include "analyser/core/compute_measures.h"
+#include "analyser/core/language.h"
 #include "analyser/core/sweep_engine.h"
 #include "analyser/core/variables.h"
 #include "analyser/render/draw_graph.h"
@@ -43,8 +44,8 @@ std::unique_ptr<Variables> sweepOf1002Points(int windowWidth, int windowHeight) 
     v->StepHz = 179000;
     v->GraphWidth = windowWidth - 130;
     v->GraphHeight = windowHeight - 180;
-    v->LangText[2] = "Phase";
-    v->LangText[3] = "Legende";
+    v->LangText[LangSlot::Phase] = "Phase";
+    v->LangText[LangSlot::Legend] = "Legende";
     for (int i = 0; i < v->Samples + 2; ++i) {
         v->RawPhase[i] = uint16_t(511.5 + 511.5 * std::sin(i * 0.0126));
         v->RawMag[i] = uint16_t(300 + 250 * std::exp(-std::pow((i - 500) / 60.0, 2)));

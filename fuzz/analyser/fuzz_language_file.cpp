@@ -65,6 +65,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         requireReading(text, file.readString(reading.section, reading.key, reading.builtIn));
     }
     for (const ShortText& text : v.LangText) require(utf8Length(text.str()) >= 0);
-    require(v.LangText[13] == v.LangText[11]);
+    require(v.LangText[LangSlot::SaveVnaFilter] == v.LangText[LangSlot::OpenVnaFilter]);
     return 0;
 }

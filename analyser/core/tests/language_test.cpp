@@ -45,18 +45,18 @@ TEST_F(LanguageTest, MissingFileReportsOnceAndGivesTheFrenchTexts) {
     EXPECT_EQ(byControl["MPhase"], "Phase");
     EXPECT_EQ(byControl["TracePhase"], "Phase");
 
-    EXPECT_EQ(vars->LangText[0], "Ok");
-    EXPECT_EQ(vars->LangText[1], "Annuler");
-    EXPECT_EQ(vars->LangText[4], "x Mesures");
-    EXPECT_EQ(vars->LangText[5], "Arreter");
-    EXPECT_EQ(vars->LangText[11], "Fichier dizuVOZ (*.dizuVOZ)|*.dizuVOZ");
-    EXPECT_EQ(vars->LangText[13], vars->LangText[11]);
-    EXPECT_EQ(vars->LangText[15], "Fichier Zplots (*.CSV)|*.CSV");
-    EXPECT_EQ(vars->LangText[17], "Images Graphique (*.BMP)|*.BMP");
-    EXPECT_EQ(vars->LangText[19], "Images Graphique (*.PNG)|*.PNG");
-    EXPECT_EQ(vars->LangText[34], "puis cliquez sur Ok.");
-    EXPECT_EQ(vars->LangText[40], "Cliquez sur Ok pour terminer.");
-    EXPECT_EQ(vars->LangText[69], "Cliquez sur la case a editer, a modifier, ou correspondant a votre choix.");
+    EXPECT_EQ(vars->LangText[LangSlot::Ok], "Ok");
+    EXPECT_EQ(vars->LangText[LangSlot::Cancel], "Annuler");
+    EXPECT_EQ(vars->LangText[LangSlot::ContinuousSweep], "x Mesures");
+    EXPECT_EQ(vars->LangText[LangSlot::ContinuousStop], "Arreter");
+    EXPECT_EQ(vars->LangText[LangSlot::OpenVnaFilter], "Fichier dizuVOZ (*.dizuVOZ)|*.dizuVOZ");
+    EXPECT_EQ(vars->LangText[LangSlot::SaveVnaFilter], vars->LangText[LangSlot::OpenVnaFilter]);
+    EXPECT_EQ(vars->LangText[LangSlot::SaveCsvFilter], "Fichier Zplots (*.CSV)|*.CSV");
+    EXPECT_EQ(vars->LangText[LangSlot::SaveBmpFilter], "Images Graphique (*.BMP)|*.BMP");
+    EXPECT_EQ(vars->LangText[LangSlot::SavePngFilter], "Images Graphique (*.PNG)|*.PNG");
+    EXPECT_EQ(vars->LangText[LangSlot::CalibrateClickOk], "puis cliquez sur Ok.");
+    EXPECT_EQ(vars->LangText[LangSlot::CalibrateDoneClickOk], "Cliquez sur Ok pour terminer.");
+    EXPECT_EQ(vars->LangText[LangSlot::VelocityHint], "Cliquez sur la case a editer, a modifier, ou correspondant a votre choix.");
     for (int slot = 0; slot < kLangSlots; ++slot) EXPECT_FALSE(vars->LangText[slot].empty()) << slot;
 }
 
@@ -73,10 +73,10 @@ TEST_F(LanguageTest, ShippedEnglishFileDefinesEveryKeyAndIsFoundWithoutRegardToC
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(captions["MFichier"], "File");
     EXPECT_EQ(captions["BpUneMesure"], "1 Sweep");
-    EXPECT_EQ(captions["BpMesureBoucle"], vars->LangText[4].str());
-    EXPECT_EQ(vars->LangText[1], "Cancel");
-    EXPECT_EQ(vars->LangText[6], "Antenna");
-    EXPECT_EQ(vars->LangText[11], "dizuVOZ file (*.dizuVOZ)|*.dizuVOZ");
+    EXPECT_EQ(captions["BpMesureBoucle"], vars->LangText[LangSlot::ContinuousSweep].str());
+    EXPECT_EQ(vars->LangText[LangSlot::Cancel], "Cancel");
+    EXPECT_EQ(vars->LangText[LangSlot::ModeAntenna], "Antenna");
+    EXPECT_EQ(vars->LangText[LangSlot::OpenVnaFilter], "dizuVOZ file (*.dizuVOZ)|*.dizuVOZ");
 }
 
 TEST_F(LanguageTest, FileTextsOverrideTheBuiltInsKeyByKey) {
@@ -112,30 +112,30 @@ TEST_F(LanguageTest, FileTextsOverrideTheBuiltInsKeyByKey) {
     EXPECT_EQ(captions["LabelPhaseM"], "Fase");
     EXPECT_EQ(captions["MImprimer"], "Drucken");
     EXPECT_EQ(captions["BpMesureBoucle"], "x Messungen");
-    EXPECT_EQ(vars->LangText[6], "Antenna");
-    EXPECT_EQ(vars->LangText[3].str(), longValue.substr(0, 255)) << "slots keep 255 characters";
-    EXPECT_EQ(vars->LangText[17], "Bilder (*.BMP)|*.BMP");
-    EXPECT_EQ(vars->LangText[19], "Bilder (*.PNG)|*.PNG");
-    EXPECT_EQ(vars->LangText[11], "VNA-Datei (*.dizuVOZ)|*.dizuVOZ");
-    EXPECT_EQ(vars->LangText[13], "VNA-Datei (*.dizuVOZ)|*.dizuVOZ");
-    EXPECT_EQ(vars->LangText[34], "dann Ok.");
-    EXPECT_EQ(vars->LangText[37], "dann Ok.");
-    EXPECT_EQ(vars->LangText[40], "dann Ok.");
-    EXPECT_EQ(vars->LangText[0], "Ok");
-    EXPECT_EQ(vars->LangText[5], "Arreter");
+    EXPECT_EQ(vars->LangText[LangSlot::ModeAntenna], "Antenna");
+    EXPECT_EQ(vars->LangText[LangSlot::Legend].str(), longValue.substr(0, 255)) << "slots keep 255 characters";
+    EXPECT_EQ(vars->LangText[LangSlot::SaveBmpFilter], "Bilder (*.BMP)|*.BMP");
+    EXPECT_EQ(vars->LangText[LangSlot::SavePngFilter], "Bilder (*.PNG)|*.PNG");
+    EXPECT_EQ(vars->LangText[LangSlot::OpenVnaFilter], "VNA-Datei (*.dizuVOZ)|*.dizuVOZ");
+    EXPECT_EQ(vars->LangText[LangSlot::SaveVnaFilter], "VNA-Datei (*.dizuVOZ)|*.dizuVOZ");
+    EXPECT_EQ(vars->LangText[LangSlot::CalibrateClickOk], "dann Ok.");
+    EXPECT_EQ(vars->LangText[LangSlot::CalibrateUnusedClickOk], "dann Ok.");
+    EXPECT_EQ(vars->LangText[LangSlot::CalibrateDoneClickOk], "dann Ok.");
+    EXPECT_EQ(vars->LangText[LangSlot::Ok], "Ok");
+    EXPECT_EQ(vars->LangText[LangSlot::ContinuousStop], "Arreter");
 
     // Loading another (missing) file puts every text back to French.
     vars->LanguageFile = "Gone.lng";
     captions = load();
     EXPECT_EQ(captions["MFichier"], "Fichier");
-    EXPECT_EQ(vars->LangText[40], "Cliquez sur Ok pour terminer.");
+    EXPECT_EQ(vars->LangText[LangSlot::CalibrateDoneClickOk], "Cliquez sur Ok pour terminer.");
 }
 
 TEST_F(LanguageTest, SuffixIsAppendedBeforeTheCut) {
     writeFile("Lng/Long.lng", "[Main]\nVNA File=" + std::string(250, 'v') + "\n");
     vars->LanguageFile = "Long.lng";
     load();
-    EXPECT_EQ(vars->LangText[11].str(), std::string(250, 'v') + " (*.d");
+    EXPECT_EQ(vars->LangText[LangSlot::OpenVnaFilter].str(), std::string(250, 'v') + " (*.d");
 }
 
 TEST_F(LanguageTest, ShippedFrenchFileGivesExactlyTheBuiltInTexts) {

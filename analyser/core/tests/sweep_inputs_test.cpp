@@ -1,3 +1,4 @@
+#include "analyser/core/language.h"
 #include "analyser/core/sweep_inputs.h"
 
 #include <gtest/gtest.h>
@@ -144,7 +145,7 @@ TEST(ValidateSweepInputs, ChangedTextAsksForNewCalibrationValues) {
 
 TEST(ApplyModeState, ClearsArraysAndPlacesMarkers) {
     auto v = std::make_unique<Variables>();
-    v->LangText[9] = "Transmission";
+    v->LangText[LangSlot::ModeTransmission] = "Transmission";
     v->FreqHz[4] = 123;
     v->RawMag[4] = 321;
     v->SwrRatio[500] = 2;

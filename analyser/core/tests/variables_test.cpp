@@ -1,3 +1,4 @@
+#include "analyser/core/language.h"
 #include "analyser/core/variables.h"
 
 #include <gtest/gtest.h>
@@ -12,11 +13,11 @@ TEST(ShortText, KeepsTheFirst255Characters) {
     auto v = std::make_unique<Variables>();
     const std::string longText(300, 'x');
     v->LanguageFile = longText;
-    v->LangText[12] = longText;
+    v->LangText[LangSlot::SaveVnaTitle] = longText;
     EXPECT_EQ(v->LanguageFile.str(), std::string(255, 'x'));
-    EXPECT_EQ(v->LangText[12].size(), 255u);
-    v->LangText[3] = "Legend";
-    EXPECT_EQ("[" + v->LangText[3] + "]", "[Legend]");
+    EXPECT_EQ(v->LangText[LangSlot::SaveVnaTitle].size(), 255u);
+    v->LangText[LangSlot::Legend] = "Legend";
+    EXPECT_EQ("[" + v->LangText[LangSlot::Legend] + "]", "[Legend]");
 }
 
 TEST(ShortText, CutsWholeUtf8Characters) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "analyser/core/language.h"
 #include "analyser/render/graph_scale.h"
 #include "analyser/render/tests/graph_test_colours.h"
 #include "platform/image/halftone_palette.h"
@@ -33,8 +34,8 @@ std::unique_ptr<Variables> knownData(bool halfRange) {
     v->FStartHz = 1000000;
     v->FEndHz = 30000000;
     v->PhaseHalfRange = halfRange;
-    v->LangText[2] = "Phase";
-    v->LangText[3] = "Legende";
+    v->LangText[LangSlot::Phase] = "Phase";
+    v->LangText[LangSlot::Legend] = "Legende";
     for (int i = 0; i <= v->Samples; ++i) {
         v->FreqHz[i] = 1e6 + i * 58000.0;
         v->ZAbsOhm[i] = wave(i, 457, 10);               // rows ~40..60

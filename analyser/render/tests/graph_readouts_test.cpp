@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "analyser/core/language.h"
 #include "analyser/core/sweep_inputs.h"
 #include "analyser/render/draw_graph.h"
 #include "analyser/render/tests/graph_test_colours.h"
@@ -54,8 +55,8 @@ std::unique_ptr<Variables> readoutData() {
     v->GraphWidth = 800 - 130;
     v->GraphHeight = 570 - 180;
     v->Samples = 500;
-    v->LangText[2] = "Phase";
-    v->LangText[3] = "Legende";
+    v->LangText[LangSlot::Phase] = "Phase";
+    v->LangText[LangSlot::Legend] = "Legende";
     for (int i = 0; i <= v->Samples; ++i) {
         v->FreqHz[i] = 140000000.0 + i * 10000.0;
         v->SwrRatio[i] = 3;

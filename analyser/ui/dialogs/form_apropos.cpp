@@ -10,9 +10,12 @@
 #include <QShowEvent>
 
 #include "analyser/core/variables.h"
+#include "analyser/ui/lang_text.h"
 #include "analyser/ui/widgets/picture.h"
 #include "analyser/ui/widgets/placed_widget.h"
 
+using analyser::LangSlot;
+using analyser::ui::langText;
 using analyser::ui::placed;
 
 TFormApropos::TFormApropos(const analyser::ui::AnalyserContext& context)
@@ -69,7 +72,7 @@ void TFormApropos::FormShow() {
     setWindowTitle("Divo dizuVOZ");
     LabelNom->setText("Graphic interface for the DizuVOZ");
     LabelVersion->setText("Version :  2009.12.07");
-    BpOk->setText(QString::fromStdString(V.LangText[0]));
+    BpOk->setText(langText(V, LangSlot::Ok));
 }
 
 bool TFormApropos::eventFilter(QObject* watched, QEvent* event) {

@@ -11,10 +11,12 @@
 #include "analyser/core/variables.h"
 #include "analyser/ui/analyser_windows.h"
 #include "analyser/ui/dialogs/form_saisie.h"
+#include "analyser/ui/lang_text.h"
+
+using analyser::LangSlot;
+using analyser::ui::langText;
 
 namespace {
-
-QString text(const std::string& s) { return QString::fromStdString(s); }
 
 QLabel* plainLabel(QWidget* parent, const char* name) {
     auto* label = new QLabel(parent);
@@ -23,7 +25,8 @@ QLabel* plainLabel(QWidget* parent, const char* name) {
     return label;
 }
 
-constexpr int kTitleSlots[analyser::BandColumnCount] = {28, 29, 30, 31};   // Debut, Fin, Marqueur 1, 2
+constexpr LangSlot::Id kTitleSlots[analyser::BandColumnCount] = {LangSlot::BandsStart, LangSlot::BandsStop,
+                                                                 LangSlot::BandsMarker1, LangSlot::BandsMarker2};
 
 }  // namespace
 
@@ -83,19 +86,19 @@ void TFormBandes::showEvent(QShowEvent* event) {
 
 void TFormBandes::FormShow() {
     setWindowTitle("Divo zozuzURA");
-    BpOk->setText(text(V.LangText[0]));
-    BpCancel->setText(text(V.LangText[1]));
-    LabelTitre->setText(text(V.LangText[23]));
-    LabelBande->setText(text(V.LangText[24]));
-    LabelPlage->setText(text(V.LangText[25]));
-    LabelPosi->setText(text(V.LangText[26]));
-    LabelAideBande->setText(text(V.LangText[27]));
+    BpOk->setText(langText(V, LangSlot::Ok));
+    BpCancel->setText(langText(V, LangSlot::Cancel));
+    LabelTitre->setText(langText(V, LangSlot::BandsTitle));
+    LabelBande->setText(langText(V, LangSlot::BandsBand));
+    LabelPlage->setText(langText(V, LangSlot::BandsRange));
+    LabelPosi->setText(langText(V, LangSlot::BandsDefaultPosition));
+    LabelAideBande->setText(langText(V, LangSlot::BandsHelp));
     QStringList titles;
-    for (int slot : kTitleSlots) titles << text(V.LangText[slot]);
+    for (LangSlot::Id slot : kTitleSlots) titles << langText(V, slot);
     GrilleBande->setHorizontalHeaderLabels(titles);
     for (int row = analyser::kFirstBandRow; row <= analyser::kLastBandRow; ++row)
         for (int column = 0; column < analyser::BandColumnCount; ++column)
-            GrilleBande->item(row - 1, column)->setText(text(V.BandTable[column][row]));
+            GrilleBande->item(row - 1, column)->setText(QString::fromStdString(V.BandTable[column][row]));
 }
 
 void TFormBandes::GrilleBandeSelectCell(int column, int row) {
@@ -110,7 +113,7 @@ void TFormBandes::GrilleBandeDblClick() {
     if (BandCellCol < 1 || BandCellRow < 1) return;   // nothing selected yet
     BandEntryPending = true;
     const QString purpose = "pour :  " + QString(analyser::kBandRowInfo[BandCellRow - 1].label) + "   " +
-                            text(V.LangText[kTitleSlots[BandCellCol - 1]]);
+                            langText(V, kTitleSlots[BandCellCol - 1]);
     TFormSaisie& entry = m_windows.get<TFormSaisie>();
     connect(&entry, &TFormSaisie::closedWith, this, &TFormBandes::takeEntry, Qt::UniqueConnection);
     entry.Open(3, purpose, this);

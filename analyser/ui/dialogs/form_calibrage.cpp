@@ -11,11 +11,13 @@
 #include "analyser/core/calibration_file.h"
 #include "analyser/core/sweep_engine.h"
 #include "analyser/core/variables.h"
+#include "analyser/ui/lang_text.h"
 #include "analyser/ui/widgets/picture.h"
 
-namespace {
+using analyser::LangSlot;
+using analyser::ui::langText;
 
-QString text(const analyser::ShortText& s) { return QString::fromStdString(s.str()); }
+namespace {
 
 QLabel* plainLabel(const char* name, QWidget* parent) {
     auto* label = new QLabel(parent);
@@ -95,26 +97,28 @@ void TFormCalibrage::FormShow() {
     m_main.extenderOff();   // calibration tables cover the hardware's own range
     setWindowTitle("Divo dizuVOZ");
     for (QPushButton* ok : {BpVnaOk1, BpVnaOk2, BpVnaOk3}) {
-        ok->setText(text(V.LangText[0]));
+        ok->setText(langText(V, LangSlot::Ok));
         ok->setVisible(false);
         ok->setEnabled(true);
     }
-    BpCancel->setText(text(V.LangText[1]));
+    BpCancel->setText(langText(V, LangSlot::Cancel));
     BpCancel->setEnabled(true);
     const bool transmission = V.InputMode == 1;
     ImageTra->setVisible(transmission);
     ImageRef->setVisible(!transmission);
     BpVnaOk1->setVisible(transmission);
     BpVnaOk2->setVisible(!transmission);
-    LabelCalibre->setText(text(V.LangText[transmission ? 32 : 35]));
-    LabelFaire->setText(text(V.LangText[transmission ? 33 : 36]));
-    LabelFaireB->setText(text(V.LangText[34]));
+    LabelCalibre->setText(
+        langText(V, transmission ? LangSlot::CalibrateTransmissionTitle : LangSlot::CalibrateReflectionTitle));
+    LabelFaire->setText(
+        langText(V, transmission ? LangSlot::CalibrateTransmissionConnect : LangSlot::CalibrateReflectionDisconnect));
+    LabelFaireB->setText(langText(V, LangSlot::CalibrateClickOk));
 }
 
 void TFormCalibrage::showStepDone() {
-    LabelCalibre->setText(text(V.LangText[38]));
+    LabelCalibre->setText(langText(V, LangSlot::CalibrateDoneTitle));
     LabelFaire->setText(QString());
-    LabelFaireB->setText(text(V.LangText[40]));
+    LabelFaireB->setText(langText(V, LangSlot::CalibrateDoneClickOk));
     BpVnaOk3->setVisible(true);
     BpVnaOk3->setFocus();
     layout()->activate();

@@ -11,7 +11,11 @@
 #include <QVBoxLayout>
 
 #include "analyser/core/colours.h"
+#include "analyser/ui/lang_text.h"
 #include "analyser/ui/widgets/colour_value.h"
+
+using analyser::LangSlot;
+using analyser::ui::langText;
 
 namespace {
 
@@ -39,8 +43,6 @@ QLabel* plainLabel(QWidget* parent, const char* name, const QString& text = QStr
     label->setTextFormat(Qt::PlainText);
     return label;
 }
-
-QString slot(const analyser::Variables& v, int index) { return QString::fromStdString(v.LangText[index].str()); }
 
 }  // namespace
 
@@ -135,21 +137,21 @@ void TFormCouleurs::FormShow() {
     for (int item = 0; item < analyser::ColorItemCount; ++item)
         for (int target = 0; target < analyser::ColorTargetCount; ++target)
             setFill(item, target, analyser::ui::colourFromValue(V.Colors[item][target]));
-    BpOk->setText(slot(V, 0));
-    BpCancel->setText(slot(V, 1));
-    LabelTitre->setText(slot(V, 41));
-    LabelCourbes->setText(slot(V, 42));
-    LabelLeReste->setText(slot(V, 43));
-    for (QLabel* l : {LabelEcranG, LabelEcranD}) l->setText(slot(V, 44));
-    for (QLabel* l : {LabelBmpG, LabelBmpD}) l->setText(slot(V, 45));
-    for (QLabel* l : {LabelPrnG, LabelPrnD}) l->setText(slot(V, 46));
-    LabelFond->setText(slot(V, 47));
-    LabelCadre->setText(slot(V, 48));
-    LabelOhms->setText(slot(V, 49));
-    LabelM1->setText(slot(V, 50));
-    LabelM2->setText(slot(V, 51));
-    LabelSwrMini->setText(slot(V, 52));
-    LabelFaire->setText(slot(V, 53));
+    BpOk->setText(langText(V, LangSlot::Ok));
+    BpCancel->setText(langText(V, LangSlot::Cancel));
+    LabelTitre->setText(langText(V, LangSlot::ColoursTitle));
+    LabelCourbes->setText(langText(V, LangSlot::ColoursCurves));
+    LabelLeReste->setText(langText(V, LangSlot::ColoursOthers));
+    for (QLabel* l : {LabelEcranG, LabelEcranD}) l->setText(langText(V, LangSlot::ColoursScreen));
+    for (QLabel* l : {LabelBmpG, LabelBmpD}) l->setText(langText(V, LangSlot::ColoursImageFile));
+    for (QLabel* l : {LabelPrnG, LabelPrnD}) l->setText(langText(V, LangSlot::ColoursPrinter));
+    LabelFond->setText(langText(V, LangSlot::ColoursBackground));
+    LabelCadre->setText(langText(V, LangSlot::ColoursFrame));
+    LabelOhms->setText(langText(V, LangSlot::ColoursOhms));
+    LabelM1->setText(langText(V, LangSlot::ColoursMarker1));
+    LabelM2->setText(langText(V, LangSlot::ColoursMarker2));
+    LabelSwrMini->setText(langText(V, LangSlot::ColoursSwrMini));
+    LabelFaire->setText(langText(V, LangSlot::ColoursHint));
 }
 
 QColor TFormCouleurs::fill(int item, int target) const {

@@ -8,19 +8,20 @@
 #include "analyser/core/sweep_engine.h"
 #include "analyser/core/sweep_inputs.h"
 #include "analyser/core/variables.h"
+#include "analyser/ui/lang_text.h"
 #include "analyser/ui/widgets/key_filters.h"
 #include "analyser/ui/widgets/picture.h"
 #include "analyser/ui/widgets/placed_widget.h"
 #include "platform/text/number_format.h"
 
+using analyser::LangSlot;
+using analyser::ui::langText;
 using analyser::ui::placed;
 
 namespace {
 
 // Button1..Button4 add these, Button5..Button8 take them away.
 constexpr double kTrimSteps[4] = {0.001, 0.0001, 0.00001, 0.000001};
-
-QString text(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 
@@ -80,15 +81,15 @@ void TFormDDS::launch() {
 }
 
 void TFormDDS::FormShow() {
-    BpOk->setText(text(V.LangText[0]));
-    BpCancel->setText(text(V.LangText[1]));
+    BpOk->setText(langText(V, LangSlot::Ok));
+    BpCancel->setText(langText(V, LangSlot::Cancel));
     if (!m_link.OpenPort()) {
         BpCancelClick();
         return;
     }
-    LabelTitre->setText(text(V.LangText[54]));
-    LabelFreq->setText(text(V.LangText[55]));
-    LabelCorrection->setText(text(V.LangText[56]));
+    LabelTitre->setText(langText(V, LangSlot::DdsTitle));
+    LabelFreq->setText(langText(V, LangSlot::DdsFrequency));
+    LabelCorrection->setText(langText(V, LangSlot::DdsCorrection));
     DdsTestFreqHz = 10000000;
     DdsTrialFactor = V.DdsFactor;
     EditFRc->setText("10000000");
@@ -98,7 +99,7 @@ void TFormDDS::FormShow() {
 // The word is computed with the trial coefficient: the output equals the test frequency
 // exactly when the trial matches the instrument's clock.
 void TFormDDS::SendDdsTestFrequency() {
-    LabelCor->setText(text(platform::formatN(DdsTrialFactor, 18, 6, analyser::numberLocaleFor(V))));
+    LabelCor->setText(QString::fromStdString(platform::formatN(DdsTrialFactor, 18, 6, analyser::numberLocaleFor(V))));
     if (!m_link.OpenPort()) {
         BpCancelClick();
         return;

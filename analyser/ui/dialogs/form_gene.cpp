@@ -7,9 +7,12 @@
 
 #include "analyser/core/sweep_engine.h"
 #include "analyser/core/variables.h"
+#include "analyser/ui/lang_text.h"
 #include "analyser/ui/main_window_actions.h"
 #include "analyser/ui/widgets/placed_widget.h"
 
+using analyser::LangSlot;
+using analyser::ui::langText;
 using analyser::ui::placed;
 
 namespace {
@@ -22,8 +25,6 @@ constexpr const char* kPlusNames[kDigits] = {"Button9", "Button8", "Button7", "B
                                              "Button4", "Button3", "Button2", "Button1", "Button19"};
 constexpr const char* kMinusNames[kDigits] = {"Button18", "Button17", "Button16", "Button15", "Button14",
                                               "Button13", "Button12", "Button11", "Button10", "Button20"};
-
-QString text(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 
@@ -73,8 +74,8 @@ void TFormGene::FormShow() {
         BpFermerClick();
         return;
     }
-    BpFermer->setText(text(V.LangText[58]));
-    LabelTitre->setText(text(V.LangText[57]));
+    BpFermer->setText(langText(V, LangSlot::GeneratorClose));
+    LabelTitre->setText(langText(V, LangSlot::GeneratorTitle));
     PanelG->setVisible(V.Multiplier > 4);
     GeneratorFreqHz = 10000000;
     UpdateGeneratorFrequency();

@@ -10,8 +10,11 @@
 #include "analyser/core/language.h"
 #include "analyser/core/settings_file.h"
 #include "analyser/core/variables.h"
+#include "analyser/ui/lang_text.h"
 #include "platform/dialogs/message_hook.h"
 
+using analyser::LangSlot;
+using analyser::ui::langText;
 using platform::MessageKind;
 using platform::showMessage;
 
@@ -52,8 +55,8 @@ void TFormLangue::showEvent(QShowEvent* event) {
 
 void TFormLangue::FormShow() {
     setWindowTitle("Divo dizuVOZ");
-    BpOK->setText(QString::fromStdString(V.LangText[0].str()));
-    BpCancel->setText(QString::fromStdString(V.LangText[1].str()));
+    BpOK->setText(langText(V, LangSlot::Ok));
+    BpCancel->setText(langText(V, LangSlot::Cancel));
     FileListeLang->clear();
     m_folderFound = !analyser::languageFolders(V).empty();
     if (!m_folderFound) {

@@ -8,12 +8,15 @@
 
 #include "analyser/core/markers.h"
 #include "analyser/core/sweep_inputs.h"
+#include "analyser/ui/lang_text.h"
 #include "platform/dialogs/message_hook.h"
 #include "analyser/core/variables.h"
 #include "analyser/ui/widgets/key_filters.h"
 
+using analyser::LangSlot;
 using analyser::ui::KeyFilter;
 using analyser::ui::KeyFilterHook;
+using analyser::ui::langText;
 
 TFormSaisie::TFormSaisie(const analyser::ui::AnalyserContext& context)
     : ModelessDialog(context.Main), V(context.V) {
@@ -82,9 +85,9 @@ void TFormSaisie::showEvent(QShowEvent* event) {
 
 void TFormSaisie::FormShow() {
     setWindowTitle("Divo dizuVOZ");
-    BpOK->setText(QString::fromStdString(V.LangText[0].str()));
-    BpCancel->setText(QString::fromStdString(V.LangText[1].str()));
-    LabelTitre->setText(QString::fromStdString(V.LangText[V.InputMode < 4 ? 59 : 60].str()));
+    BpOK->setText(langText(V, LangSlot::Ok));
+    BpCancel->setText(langText(V, LangSlot::Cancel));
+    LabelTitre->setText(langText(V, V.InputMode < 4 ? LangSlot::EntryFrequencyTitle : LangSlot::EntryLengthTitle));
     // Centring takes the size of the texts just set.
     adjustSize();
 }

@@ -14,17 +14,18 @@
 
 #include "analyser/core/settings_file.h"
 #include "analyser/core/variables.h"
+#include "analyser/ui/lang_text.h"
 #include "platform/dialogs/message_hook.h"
 #include "platform/serial/serial_port.h"
 
+using analyser::LangSlot;
+using analyser::ui::langText;
 using platform::MessageAnswer;
 using platform::MessageButtons;
 using platform::MessageKind;
 using platform::showMessage;
 
 namespace {
-
-QString text(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 
@@ -104,8 +105,6 @@ TFormSelCOM::TFormSelCOM(const analyser::ui::AnalyserContext& context)
     FormCreate();
 }
 
-std::string TFormSelCOM::slot(int index) const { return V.LangText[index].str(); }
-
 void TFormSelCOM::FormCreate() {
     V.ComSelected = false;
     if (V.ComNumber == 0) return;
@@ -123,14 +122,14 @@ void TFormSelCOM::showEvent(QShowEvent* event) {
 }
 
 void TFormSelCOM::FormShow() {
-    BpOk->setText(text(slot(0)));
-    BpCancel->setText(text(slot(1)));
-    BPRecherche->setText(text(slot(61)));
-    LabelFiltrage->setText(text(slot(65) + " :"));
+    BpOk->setText(langText(V, LangSlot::Ok));
+    BpCancel->setText(langText(V, LangSlot::Cancel));
+    BPRecherche->setText(langText(V, LangSlot::PortSearch));
+    LabelFiltrage->setText(langText(V, LangSlot::PortFiltering) + " :");
     BPRecherche->setEnabled(false);
     BpOk->setEnabled(false);
     if (V.ComOpen) m_link.ClosePort();   // never open while the window is shown
-    GroupBoxCP->setTitle(text(" " + slot(63) + "( USB )"));
+    GroupBoxCP->setTitle(" " + langText(V, LangSlot::PortGroup) + "( USB )");
     FillPortList();
 }
 
@@ -152,19 +151,19 @@ void TFormSelCOM::FillPortList() {
     {
         const QSignalBlocker quiet(ListBoxCOM);
         ListBoxCOM->clear();
-        for (const std::string& item : m_list.listTexts) ListBoxCOM->addItem(text(item));
+        for (const std::string& item : m_list.listTexts) ListBoxCOM->addItem(QString::fromStdString(item));
     }
     BPRecherche->setEnabled(true);
     if (V.ComNumber != 0) {
         selectItem(m_list.selected);
-        LabelResultat->setText(text(m_list.names[m_list.selected]));
+        LabelResultat->setText(QString::fromStdString(m_list.names[m_list.selected]));
     }
 }
 
 void TFormSelCOM::ListBoxCOMClick() {
     const int row = ListBoxCOM->currentRow();
     const std::string name = row >= 0 && row <= PortCount() ? m_list.names[row] : std::string();
-    LabelResultat->setText(text(name));
+    LabelResultat->setText(QString::fromStdString(name));
     BpOk->setEnabled(!name.empty());
 }
 
@@ -175,7 +174,7 @@ void TFormSelCOM::BpRechercheClick() {
     selectItem(0);
     BpOk->setEnabled(false);
     BpCancel->setEnabled(false);
-    BPRecherche->setText(text(slot(62)));
+    BPRecherche->setText(langText(V, LangSlot::PortSearching));
     BPRecherche->setEnabled(false);
     repaint();
 
@@ -187,13 +186,13 @@ void TFormSelCOM::BpRechercheClick() {
     }
 
     if (found == 0) {
-        LabelResultat->setText(text(slot(64)));
-        BPRecherche->setText(text(slot(61)));
+        LabelResultat->setText(langText(V, LangSlot::PortNoInstrument));
+        BPRecherche->setText(langText(V, LangSlot::PortSearch));
     } else {
-        LabelResultat->setText(text(" DizuVOZ = " + m_list.names[found]));
+        LabelResultat->setText(QString::fromStdString(" DizuVOZ = " + m_list.names[found]));
         selectItem(found);
         BpOk->setEnabled(true);
-        BPRecherche->setText(text(slot(61) + " = " + m_list.names[found]));
+        BPRecherche->setText(langText(V, LangSlot::PortSearch) + " = " + QString::fromStdString(m_list.names[found]));
     }
     BpCancel->setEnabled(true);
     BPRecherche->setEnabled(true);
@@ -238,7 +237,8 @@ void TFormSelCOM::BpCancelClick() { hide(); }
 void TFormSelCOM::TimerComMsgTimer() {
     TimerComMsg->stop();
     const MessageAnswer answer = showMessage(
-        MessageKind::Error, "COM" + std::to_string(V.ComNumber) + " : " + slot(64), MessageButtons::RetryIgnore);
+        MessageKind::Error, "COM" + std::to_string(V.ComNumber) + " : " + V.LangText[LangSlot::PortNoInstrument].str(),
+        MessageButtons::RetryIgnore);
     if (answer == MessageAnswer::Retry) {
         V.ComSelected = PortPresent();
         if (!V.ComSelected) TimerComMsg->start();

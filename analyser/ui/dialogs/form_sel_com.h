@@ -61,7 +61,6 @@ protected:
 private:
     analyser::PortFilter checkedFilter() const;
     void selectItem(int index);   // without running ListBoxCOMClick
-    std::string slot(int index) const;
 
     analyser::Variables& V;
     analyser::InstrumentLink& m_link;

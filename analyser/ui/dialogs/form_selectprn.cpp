@@ -6,6 +6,10 @@
 #include <QPushButton>
 
 #include "analyser/core/variables.h"
+#include "analyser/ui/lang_text.h"
+
+using analyser::LangSlot;
+using analyser::ui::langText;
 
 TFormSelectPRN::TFormSelectPRN(const analyser::ui::AnalyserContext& context)
     : ModelessDialog(context.Main), V(context.V) {
@@ -49,9 +53,9 @@ void TFormSelectPRN::showEvent(QShowEvent* event) {
 
 void TFormSelectPRN::FormShow() {
     setWindowTitle("Divo dizuVOZ");
-    BpOK->setText(QString::fromStdString(V.LangText[0].str()));
-    BpCancel->setText(QString::fromStdString(V.LangText[1].str()));
-    LabelTitre->setText(QString::fromStdString(V.LangText[22].str()));
+    BpOK->setText(langText(V, LangSlot::Ok));
+    BpCancel->setText(langText(V, LangSlot::Cancel));
+    LabelTitre->setText(langText(V, LangSlot::PrinterTitle));
     LabelTitre->adjustSize();
 
     ComboBox1->clear();

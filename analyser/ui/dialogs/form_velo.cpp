@@ -10,10 +10,13 @@
 #include <QVBoxLayout>
 
 #include "analyser/core/variables.h"
+#include "analyser/ui/lang_text.h"
 #include "analyser/ui/widgets/key_filters.h"
 
+using analyser::LangSlot;
 using analyser::ui::KeyFilter;
 using analyser::ui::KeyFilterHook;
+using analyser::ui::langText;
 
 namespace {
 
@@ -37,8 +40,6 @@ private:
     const std::string& m_decimalChar;
     QObject* m_keyWatcher;
 };
-
-QString text(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 
@@ -90,8 +91,8 @@ void TFormVelo::FormCreate() {
     VeloRow = 1;
     const analyser::VelocityTable rows = analyser::loadVelocityTable(V);
     for (int row = 1; row <= analyser::kVelocityRows; ++row) {
-        Tableau->setItem(row - 1, 0, new QTableWidgetItem(text(rows[row].factor)));
-        Tableau->setItem(row - 1, 1, new QTableWidgetItem(text(rows[row].note)));
+        Tableau->setItem(row - 1, 0, new QTableWidgetItem(QString::fromStdString(rows[row].factor)));
+        Tableau->setItem(row - 1, 1, new QTableWidgetItem(QString::fromStdString(rows[row].note)));
     }
 }
 
@@ -102,11 +103,11 @@ void TFormVelo::showEvent(QShowEvent* event) {
 
 void TFormVelo::FormShow() {
     VeloModified = false;
-    Tableau->setHorizontalHeaderLabels({text(V.LangText[67]), text(V.LangText[68])});
-    LabelTitre->setText(text(V.LangText[66]));
-    LabelChoix->setText(text(V.LangText[69]));
-    BpOK->setText(text(V.LangText[0]));
-    BpCancel->setText(text(V.LangText[1]));
+    Tableau->setHorizontalHeaderLabels({langText(V, LangSlot::VelocityFactor), langText(V, LangSlot::VelocityNotes)});
+    LabelTitre->setText(langText(V, LangSlot::VelocityTitle));
+    LabelChoix->setText(langText(V, LangSlot::VelocityHint));
+    BpOK->setText(langText(V, LangSlot::Ok));
+    BpCancel->setText(langText(V, LangSlot::Cancel));
 }
 
 void TFormVelo::TableauSelectCell(int column, int row) {

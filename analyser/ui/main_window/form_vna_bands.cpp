@@ -12,12 +12,6 @@
 #include "analyser/ui/dialogs/form_bandes.h"
 #include "analyser/ui/main_window/form_vna.h"
 
-namespace {
-
-QString text(const std::string& s) { return QString::fromStdString(s); }
-
-}  // namespace
-
 void TFormVna::sweepUnlessLooping() {
     if (!TimerBoucle->isActive()) BpUneMesureClick();
 }
@@ -26,8 +20,8 @@ void TFormVna::sweepUnlessLooping() {
 void TFormVna::bandItemClick(int row) {
     if (!analyser::bandAllowed(row, V.Multiplier)) return;
     V.BandIndex = static_cast<uint8_t>(row);
-    EditFrDebut->setText(text(V.BandTable[analyser::BandStart][row]));
-    EditFrFin->setText(text(V.BandTable[analyser::BandStop][row]));
+    EditFrDebut->setText(QString::fromStdString(V.BandTable[analyser::BandStart][row]));
+    EditFrFin->setText(QString::fromStdString(V.BandTable[analyser::BandStop][row]));
     V.MarkersPlaced = false;
     sweepUnlessLooping();
 }
@@ -61,8 +55,9 @@ void TFormVna::N160a10mClick() {
 }
 
 void TFormVna::N1a180mhzClick() {
-    EditFrFin->setText(text(analyser::fullRangeEndText(V)));
-    EditFrDebut->setText(text(analyser::fullRangeStartText(V, analyser::numberLocaleFor(V).decimalSeparator)));
+    EditFrFin->setText(QString::fromStdString(analyser::fullRangeEndText(V)));
+    const char decimal = analyser::numberLocaleFor(V).decimalSeparator;
+    EditFrDebut->setText(QString::fromStdString(analyser::fullRangeStartText(V, decimal)));
     V.BandIndex = 0;
     sweepUnlessLooping();
 }

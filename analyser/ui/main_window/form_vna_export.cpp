@@ -11,13 +11,15 @@
 #include "analyser/ui/dialogs/form_selectprn.h"
 #include "analyser/ui/file_dialogs.h"
 #include "analyser/ui/graph_printer.h"
+#include "analyser/ui/lang_text.h"
 #include "analyser/ui/main_window/form_vna.h"
 #include "platform/dialogs/message_hook.h"
 #include "platform/image/indexed_image_writers.h"
 
-namespace {
+using analyser::LangSlot;
+using analyser::ui::langText;
 
-QString text(const analyser::ShortText& s) { return QString::fromStdString(s.str()); }
+namespace {
 
 // Holds a target flag for one pass. A flag left set would make every later redraw
 // render for the printer, so it drops however the pass ends.
@@ -42,7 +44,8 @@ void TFormVna::MSauverPNGClick() { saveGraphImage(true); }
 
 // The file's format follows the command, not the extension of the chosen name.
 void TFormVna::saveGraphImage(bool png) {
-    const analyser::ui::FileDialogRequest request{text(V.LangText[png ? 18 : 16]), text(V.LangText[png ? 19 : 17]),
+    const analyser::ui::FileDialogRequest request{langText(V, png ? LangSlot::SavePngTitle : LangSlot::SaveBmpTitle),
+                                                  langText(V, png ? LangSlot::SavePngFilter : LangSlot::SaveBmpFilter),
                                                   png ? "Png" : "Bmp", {}};
     const auto path = fileDialogs().saveFile(this, request);
     if (!path) return;
@@ -66,8 +69,8 @@ void TFormVna::updatePrintAvailability() { setPrintAvailable(!QPrinterInfo::avai
 
 void TFormVna::printGraph() {
     FlagForOnePass pass(V.PrintFlag);
-    const QString caption = text(V.LangText[20]);
-    const QString prompt = text(V.LangText[21]);
+    const QString caption = langText(V, LangSlot::Print);
+    const QString prompt = langText(V, LangSlot::PrintTitlePrompt);
     const QString title = m_env.inputBox ? m_env.inputBox(this, caption, prompt)
                                          : QInputDialog::getText(this, caption, prompt);
     V.GraphTitle = title.toStdString();

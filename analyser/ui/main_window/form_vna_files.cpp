@@ -12,14 +12,15 @@
 #include "analyser/core/sweep_file.h"
 #include "analyser/core/sweep_inputs.h"
 #include "analyser/ui/file_dialogs.h"
+#include "analyser/ui/lang_text.h"
 #include "analyser/ui/main_window/form_vna.h"
 #include "platform/text/number_format.h"
 
+using analyser::LangSlot;
 using analyser::ui::FileDialogRequest;
+using analyser::ui::langText;
 
 namespace {
-
-QString text(const analyser::ShortText& s) { return QString::fromStdString(s.str()); }
 
 }  // namespace
 
@@ -30,7 +31,8 @@ analyser::ui::FileDialogs& TFormVna::fileDialogs() const {
 // Nothing on screen changes. An offset edit that holds no number is reported and no
 // file is written.
 void TFormVna::MSauverVnaClick() {
-    const auto path = fileDialogs().saveFile(this, {text(V.LangText[12]), text(V.LangText[13]), "dizuVOZ", {}});
+    const auto path = fileDialogs().saveFile(
+        this, {langText(V, LangSlot::SaveVnaTitle), langText(V, LangSlot::SaveVnaFilter), "dizuVOZ", {}});
     if (!path) return;
     m_saveDialogName = *path;
 
@@ -54,7 +56,8 @@ void TFormVna::MSauverVnaClick() {
 // A file that cannot be read or is refused has been reported and changes nothing.
 void TFormVna::MChargerVnaClick() {
     const auto path =
-        fileDialogs().openFile(this, {text(V.LangText[10]), text(V.LangText[11]), "dizuVOZ", m_openDialogName});
+        fileDialogs().openFile(this, {langText(V, LangSlot::OpenVnaTitle), langText(V, LangSlot::OpenVnaFilter), "dizuVOZ",
+                                      m_openDialogName});
     if (!path) return;
     m_openDialogName = *path;
     const auto record = analyser::loadSweepFile(path->toStdString());
@@ -90,7 +93,8 @@ void TFormVna::MChargerVnaClick() {
 }
 
 void TFormVna::MSauverCSVClick() {
-    const auto path = fileDialogs().saveFile(this, {text(V.LangText[14]), text(V.LangText[15]), "CSV", m_saveDialogName});
+    const auto path = fileDialogs().saveFile(
+        this, {langText(V, LangSlot::SaveCsvTitle), langText(V, LangSlot::SaveCsvFilter), "CSV", m_saveDialogName});
     if (!path) return;
     m_saveDialogName = *path;
     analyser::saveSweepCsv(path->toStdString(), V);

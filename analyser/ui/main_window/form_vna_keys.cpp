@@ -6,7 +6,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "analyser/ui/lang_text.h"
 #include "analyser/ui/main_window/form_vna.h"
+
+using analyser::LangSlot;
+using analyser::ui::langText;
 
 bool TFormVna::shortcutWindowActive() const {
     return isActiveWindow() || QApplication::activeWindow() == nullptr;
@@ -20,7 +24,7 @@ void TFormVna::FormShortCut(int key) {
         if (m_loopRunningLook) BpMesureBoucleClick();
     } else if (key == Qt::Key_F12) {
         if (active && BpUneMesure->isEnabled() &&
-            BpMesureBoucle->text() == QString::fromStdString(V.LangText[4].str()))
+            BpMesureBoucle->text() == langText(V, LangSlot::ContinuousSweep))
             BpMesureBoucleClick();
     } else if (key == Qt::Key_Space) {
         if (spaceSweeps()) BpUneMesure->click();

@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <algorithm>
 
+#include "analyser/core/language.h"
 #include "analyser/core/markers.h"
 #include "analyser/core/settings_file.h"
 #include "analyser/core/sweep_inputs.h"
@@ -24,6 +25,7 @@
 #include "platform/text/number_format.h"
 #include "platform/text/rounding.h"
 
+using analyser::LangSlot;
 using analyser::ui::EventHook;
 
 namespace {
@@ -96,7 +98,7 @@ void TFormVna::placeZoomButtons() {
 
 void TFormVna::updateZoomEnabled() { BpZoom->setEnabled(TraceM1->isChecked() && TraceM2->isChecked()); }
 
-bool TFormVna::antennaMode() const { return V.ModeName == V.LangText[6].str(); }
+bool TFormVna::antennaMode() const { return V.ModeName == V.LangText[LangSlot::ModeAntenna].str(); }
 
 // Alt+click is the band defaults' own gesture, but window managers on Linux often take
 // it to move the window: Ctrl+Shift+click, which they leave alone, does the same.

@@ -6,9 +6,12 @@
 #include <initializer_list>
 
 #include "analyser/core/compute_measures.h"
+#include "analyser/ui/lang_text.h"
 #include "platform/dialogs/message_hook.h"
 #include "analyser/ui/main_window/form_vna.h"
 
+using analyser::LangSlot;
+using analyser::ui::langText;
 using platform::MessageKind;
 using platform::showMessage;
 
@@ -71,7 +74,7 @@ void TFormVna::loopBackToIdle() {
     V.Idle = true;
     TimerBoucle->stop();
     setLoopIdleLook();
-    BpMesureBoucle->setText(QString::fromStdString(V.LangText[4].str()));
+    BpMesureBoucle->setText(langText(V, LangSlot::ContinuousSweep));
     setLoopInputsEnabled(true);
 }
 
@@ -99,9 +102,9 @@ void TFormVna::BpMesureBoucleClick() {
             return;
         }
         setLoopRunningLook();
-        BpMesureBoucle->setText(QString::fromStdString(V.LangText[5].str()));
+        BpMesureBoucle->setText(langText(V, LangSlot::ContinuousStop));
         setLoopInputsEnabled(false);
-        setWindowCaption(modeCaptionLine() + " = " + V.LangText[4].str() + "....");
+        setWindowCaption(modeCaptionLine() + " = " + V.LangText[LangSlot::ContinuousSweep].str() + "....");
         if (!ValidateSweepInputs()) {
             m_link.ClosePort();  // reported; the loop does not start on a bad range
             loopBackToIdle();

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QLabel>
 
+#include "analyser/core/language.h"
 #include "analyser/ui/analyser_windows.h"
 #include "analyser/ui/dialogs/form_couleurs.h"
 #include "analyser/ui/dialogs/form_langue.h"
@@ -18,7 +19,7 @@ void TFormVna::applyCaptions() {
     captionFromLanguage();
     QAction* const modeItems[] = {MAntenne, MPerte, MLongueur, MTransmission};
     const int mode = V.ModeIndex < 4 ? V.ModeIndex : 0;
-    V.ModeName = V.LangText[6 + mode].str();
+    V.ModeName = V.LangText[analyser::modeNameSlot(mode)].str();
     V.ModeCaption = modeItems[mode]->text().toStdString();
     LabelMode->setText(QString::fromStdString(V.ModeName));
     setWindowCaption(modeCaptionLine());

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "analyser/ui/lang_text.h"
 #include "analyser/ui/main_window/form_vna.h"
 #include "analyser/ui/widgets/led.h"
 
@@ -24,7 +25,7 @@ void FormVnaView::setStepText(const std::string& text) {
 // The loop button keeps its normal caption, so F12 still starts the loop afterwards.
 void FormVnaView::sweepTimedOut() {
     m_form.setLoopIdleLook();
-    m_form.BpMesureBoucle->setText(QString::fromStdString(m_form.V.LangText[4].str()));
+    m_form.BpMesureBoucle->setText(langText(m_form.V, LangSlot::ContinuousSweep));
     m_form.TimerBoucle->stop();
 }
 

@@ -14,6 +14,7 @@
 #include "analyser/ui/tests/fake_main_window_actions.h"
 #include "analyser/ui/tests/window_harness.h"
 
+using analyser::LangSlot;
 using analyser::ui::AnalyserContext;
 using analyser::ui::test::FakeMainWindowActions;
 using analyser::ui::test::WindowHarness;
@@ -55,7 +56,7 @@ TEST_F(CableDialogsTest, VelocityTableOkTakesTheChosenRowAndSavesOnlyAfterTyping
     velo.show();
     EXPECT_FALSE(main.window.isEnabled());
     EXPECT_EQ(velo.Tableau->item(1, 0)->text(), "0.80");
-    EXPECT_EQ(velo.LabelTitre->text().toStdString(), V->LangText[66].str());
+    EXPECT_EQ(velo.LabelTitre->text().toStdString(), V->LangText[LangSlot::VelocityTitle].str());
 
     // Choosing a row and OK without typing: the factor goes to the cable panel, no file.
     velo.Tableau->setCurrentCell(1, 1);

@@ -14,6 +14,7 @@
 #include <memory>
 #include <gtest/gtest.h>
 
+#include "analyser/core/language.h"
 #include "analyser/ui/dialogs/form_sel_com.h"
 #include "analyser/ui/tests/jumping_clock.h"
 #include "analyser/ui/tests/window_harness.h"
@@ -22,6 +23,7 @@
 #include "testing/captions.h"
 #include "testing/qt_application.h"
 
+using analyser::LangSlot;
 using analyser::ui::test::JumpingClock;
 using analyser::ui::test::WindowHarness;
 using platform::MessageAnswer;
@@ -58,7 +60,7 @@ protected:
     }
 
     std::string link(const std::string& name) const { return h.file(QString::fromStdString(name)).toStdString(); }
-    std::string slot(int index) const { return h.vars->LangText[index].str(); }
+    std::string slot(LangSlot::Id index) const { return h.vars->LangText[index].str(); }
     TFormSelCOM& portWindow() { return h.app->windows().get<TFormSelCOM>(); }
 
     std::vector<std::string> listed(const TFormSelCOM& w) const {
@@ -171,8 +173,8 @@ TEST_F(PortWindowTest, FiltersListByKindAndASearchWithNothingListedEndsAtOnce) {
     EXPECT_EQ(w.LabelResultat->text().toStdString(), "None !");
     h.messages.clear();
     w.BpRechercheClick();
-    EXPECT_EQ(w.LabelResultat->text().toStdString(), slot(64));
-    EXPECT_EQ(w.BPRecherche->text().toStdString(), slot(61));
+    EXPECT_EQ(w.LabelResultat->text().toStdString(), slot(LangSlot::PortNoInstrument));
+    EXPECT_EQ(w.BPRecherche->text().toStdString(), slot(LangSlot::PortSearch));
     EXPECT_FALSE(w.BpOk->isEnabled());
     EXPECT_TRUE(device->commands().empty());
 
@@ -277,7 +279,7 @@ TEST_F(PortWindowTest, PromptAtStartUpAsksUntilThePortIsBackOrIgnored) {
     ASSERT_NE(w, nullptr);
     EXPECT_FALSE(v.ComSelected);
     EXPECT_TRUE(w->TimerComMsg->isActive());
-    const std::string question = "COM7 : " + slot(64);
+    const std::string question = "COM7 : " + slot(LangSlot::PortNoInstrument);
     EXPECT_EQ(question, "COM7 : dizuVOZ not found !");
 
     // Retry while absent: the question comes back on the next tick.
@@ -356,7 +358,7 @@ TEST_F(PortWindowTest, AfterAFailedLoopSweepRetryFindsTheReturnedPort) {
     h.capture.answer = MessageAnswer::Retry;
     h.messages.clear();
     w.TimerComMsgTimer();
-    EXPECT_EQ(h.texts(), std::vector<std::string>{"COM7 : " + slot(64)});
+    EXPECT_EQ(h.texts(), std::vector<std::string>{"COM7 : " + slot(LangSlot::PortNoInstrument)});
     EXPECT_FALSE(v.ComSelected);
     EXPECT_TRUE(w.TimerComMsg->isActive());
 

@@ -12,11 +12,13 @@
 #include <optional>
 
 #include "analyser/core/colours.h"
+#include "analyser/core/language.h"
 #include "analyser/ui/dialogs/form_couleurs.h"
 #include "analyser/ui/dialogs/form_langue.h"
 #include "analyser/ui/tests/fake_main_window_actions.h"
 #include "analyser/ui/tests/window_harness.h"
 
+using analyser::LangSlot;
 using analyser::ui::AnalyserContext;
 using analyser::ui::test::FakeMainWindowActions;
 using analyser::ui::test::WindowHarness;
@@ -51,7 +53,7 @@ TEST_F(OptionsDialogsTest, LanguageWindowListsBothFoldersAndOkStoresTheChosenNam
     ASSERT_EQ(langue.FileListeLang->count(), 2);
     EXPECT_EQ(langue.FileListeLang->item(0)->text(), "Deutsch.lng");
     EXPECT_EQ(langue.FileListeLang->item(1)->text(), "English.lng");
-    EXPECT_EQ(langue.BpCancel->text().toStdString(), V->LangText[1].str());
+    EXPECT_EQ(langue.BpCancel->text().toStdString(), V->LangText[LangSlot::Cancel].str());
 
     // Nothing chosen: OK cannot store an empty name.
     EXPECT_TRUE(langue.Label1->text().isEmpty());
@@ -140,7 +142,7 @@ TEST_F(OptionsDialogsTest, ColourWindowPicksSwatchesAndOkStoresAll36) {
     EXPECT_EQ(colours.fill(analyser::ColorFrame, analyser::TargetPrinter), QColor(255, 0, 0));
     EXPECT_EQ(colours.fill(analyser::ColorBottom, analyser::TargetScreen), QColor(255, 255, 255));
     EXPECT_EQ(colours.shape(analyser::ColorZ, analyser::TargetPrinter)->objectName(), "Shapezprn");
-    EXPECT_EQ(colours.LabelTitre->text().toStdString(), V->LangText[41].str());
+    EXPECT_EQ(colours.LabelTitre->text().toStdString(), V->LangText[LangSlot::ColoursTitle].str());
 
     // Any button; the dialog opens on the last colour confirmed in it, black at first.
     {

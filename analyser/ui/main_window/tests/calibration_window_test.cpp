@@ -15,6 +15,7 @@
 
 #include "analyser/compress/lzrw1.h"
 #include "analyser/core/calibration_record.h"
+#include "analyser/core/language.h"
 #include "analyser/core/tests/settings_file_test_support.h"
 #include "analyser/ui/dialogs/form_calibrage.h"
 #include "analyser/ui/tests/emulated_instrument.h"
@@ -22,6 +23,7 @@
 #include "analyser/ui/tests/window_harness.h"
 #include "emulators/dizuvoz/emulator.h"
 
+using analyser::LangSlot;
 using analyser::ui::test::EmulatedInstrument;
 using analyser::ui::test::JumpingClock;
 using analyser::ui::test::WindowHarness;
@@ -68,9 +70,9 @@ TEST_F(CalibrationWindowTest, BothStepsAreSavedAndTheNextRunSweepsWithThem) {
     EXPECT_TRUE(d.ImageTra->isVisible());
     EXPECT_FALSE(d.ImageRef->isVisible());
     EXPECT_EQ(d.ImageTra->pixmap().size(), QSize(319, 139));
-    EXPECT_EQ(d.LabelCalibre->text().toStdString(), v.LangText[32].str());
-    EXPECT_EQ(d.LabelFaire->text().toStdString(), v.LangText[33].str());
-    EXPECT_EQ(d.LabelFaireB->text().toStdString(), v.LangText[34].str());
+    EXPECT_EQ(d.LabelCalibre->text().toStdString(), v.LangText[LangSlot::CalibrateTransmissionTitle].str());
+    EXPECT_EQ(d.LabelFaire->text().toStdString(), v.LangText[LangSlot::CalibrateTransmissionConnect].str());
+    EXPECT_EQ(d.LabelFaireB->text().toStdString(), v.LangText[LangSlot::CalibrateClickOk].str());
     EXPECT_TRUE(d.BpVnaOk1->isVisible());
     EXPECT_FALSE(d.BpVnaOk3->isVisible());
 
@@ -83,9 +85,9 @@ TEST_F(CalibrationWindowTest, BothStepsAreSavedAndTheNextRunSweepsWithThem) {
     EXPECT_FALSE(d.BpVnaOk1->isVisible());
     EXPECT_TRUE(d.BpVnaOk3->isVisible());
     EXPECT_FALSE(d.BpCancel->isEnabled());
-    EXPECT_EQ(d.LabelCalibre->text().toStdString(), v.LangText[38].str());
+    EXPECT_EQ(d.LabelCalibre->text().toStdString(), v.LangText[LangSlot::CalibrateDoneTitle].str());
     EXPECT_EQ(d.LabelFaire->text(), "");
-    EXPECT_EQ(d.LabelFaireB->text().toStdString(), v.LangText[40].str());
+    EXPECT_EQ(d.LabelFaireB->text().toStdString(), v.LangText[LangSlot::CalibrateDoneClickOk].str());
     QTest::mouseClick(d.BpVnaOk3, Qt::LeftButton);
     EXPECT_FALSE(d.isVisible());
     EXPECT_TRUE(f.isEnabled());
@@ -97,8 +99,8 @@ TEST_F(CalibrationWindowTest, BothStepsAreSavedAndTheNextRunSweepsWithThem) {
     EXPECT_TRUE(d.ImageRef->isVisible());
     EXPECT_FALSE(d.ImageTra->isVisible());
     EXPECT_EQ(d.ImageRef->pixmap().size(), QSize(318, 139));
-    EXPECT_EQ(d.LabelCalibre->text().toStdString(), v.LangText[35].str());
-    EXPECT_EQ(d.LabelFaire->text().toStdString(), v.LangText[36].str());
+    EXPECT_EQ(d.LabelCalibre->text().toStdString(), v.LangText[LangSlot::CalibrateReflectionTitle].str());
+    EXPECT_EQ(d.LabelFaire->text().toStdString(), v.LangText[LangSlot::CalibrateReflectionDisconnect].str());
     QTest::mouseClick(d.BpVnaOk2, Qt::LeftButton);
     ASSERT_EQ(emulator->commands().size(), 2u);
     const dizuvoz::Command reflection = emulator->commands().back();

@@ -11,11 +11,13 @@
 #include <deque>
 #include <gtest/gtest.h>
 
+#include "analyser/core/language.h"
 #include "analyser/ui/file_dialogs.h"
 #include "analyser/ui/tests/emulated_instrument.h"
 #include "analyser/ui/tests/window_harness.h"
 #include "emulators/dizuvoz/emulator.h"
 
+using analyser::LangSlot;
 using analyser::ui::FileDialogRequest;
 using analyser::ui::test::EmulatedInstrument;
 using analyser::ui::test::WindowHarness;
@@ -219,7 +221,7 @@ TEST_F(DataFilesWindowTest, CsvExportWritesEveryPointAndCancelChangesNothing) {
     dialogs.answers = {path};
     f.MSauverCSV->trigger();
     const FileDialogRequest& asked = dialogs.asked.back().second;
-    EXPECT_EQ(asked.title.toStdString(), h.vars->LangText[14].str());
+    EXPECT_EQ(asked.title.toStdString(), h.vars->LangText[LangSlot::SaveCsvTitle].str());
     EXPECT_EQ(asked.filter.toStdString(), "Fichier Zplots (*.CSV)|*.CSV");
     EXPECT_EQ(asked.defaultSuffix, "CSV");
     const QList<QByteArray> lines = h.readFile("sweep.CSV").split('\n');

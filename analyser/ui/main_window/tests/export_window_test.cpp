@@ -8,12 +8,14 @@
 #include <deque>
 #include <gtest/gtest.h>
 
+#include "analyser/core/language.h"
 #include "analyser/render/graph_image.h"
 #include "analyser/ui/file_dialogs.h"
 #include "analyser/ui/tests/emulated_instrument.h"
 #include "analyser/ui/tests/window_harness.h"
 #include "platform/image/halftone_palette.h"
 
+using analyser::LangSlot;
 using analyser::ui::FileDialogRequest;
 using analyser::ui::test::EmulatedInstrument;
 using analyser::ui::test::WindowHarness;
@@ -112,8 +114,8 @@ TEST_F(ExportWindowTest, BmpAndPngHoldTheFileRenderingOfTheSweep) {
     ASSERT_EQ(dialogs.asked.size(), 2u);
     EXPECT_EQ(dialogs.asked[0].defaultSuffix, "Bmp");
     EXPECT_EQ(dialogs.asked[1].defaultSuffix, "Png");
-    EXPECT_EQ(dialogs.asked[0].title, QString::fromStdString(h.vars->LangText[16].str()));
-    EXPECT_EQ(dialogs.asked[1].filter, QString::fromStdString(h.vars->LangText[19].str()));
+    EXPECT_EQ(dialogs.asked[0].title, QString::fromStdString(h.vars->LangText[LangSlot::SaveBmpTitle].str()));
+    EXPECT_EQ(dialogs.asked[1].filter, QString::fromStdString(h.vars->LangText[LangSlot::SavePngFilter].str()));
     EXPECT_TRUE(dialogs.asked[1].fileName.isEmpty());
     EXPECT_TRUE(h.messages.empty());
     EXPECT_EQ(differingPixels(f.Image->pixmap().toImage().copy(0, 0, screenBefore.width(), screenBefore.height()),

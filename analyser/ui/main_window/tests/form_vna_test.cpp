@@ -16,9 +16,11 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "analyser/core/language.h"
 #include "analyser/ui/widgets/led.h"
 #include "analyser/ui/tests/window_harness.h"
 
+using analyser::LangSlot;
 using analyser::ui::test::WindowHarness;
 
 namespace {
@@ -144,7 +146,7 @@ TEST(FormVnaStartup, EmptyWorkingFolderTakesTheShippedEnglish) {
     EXPECT_FALSE(h.saw("Language File Not Found !"));
     EXPECT_EQ(f.BpUneMesure->text(), "1 Sweep");
     EXPECT_EQ(f.BpMesureBoucle->text(), "x Sweeps");
-    EXPECT_EQ(h.vars->LangText[1], "Cancel");
+    EXPECT_EQ(h.vars->LangText[LangSlot::Cancel], "Cancel");
     EXPECT_EQ(h.vars->ModeName, "Antenna");
 }
 

@@ -17,6 +17,7 @@
 #include <thread>
 #include <gtest/gtest.h>
 
+#include "analyser/core/language.h"
 #include "analyser/render/graph_scale.h"
 #include "analyser/ui/tests/jumping_clock.h"
 #include "analyser/ui/tests/window_harness.h"
@@ -26,6 +27,7 @@
 #include "platform/serial/serial_port.h"
 #include "testing/qt_application.h"
 
+using analyser::LangSlot;
 using analyser::ui::test::JumpingClock;
 using analyser::ui::test::WindowHarness;
 using namespace std::chrono_literals;
@@ -134,11 +136,11 @@ TEST_F(MeasureTest, ContinuousSweepingStartsTicksAndStopsWithAPark) {
     EXPECT_FALSE(v.Idle);
     EXPECT_TRUE(v.ComOpen);
     EXPECT_TRUE(f.TimerBoucle->isActive());
-    EXPECT_EQ(f.BpMesureBoucle->text().toStdString(), v.LangText[5].str());
+    EXPECT_EQ(f.BpMesureBoucle->text().toStdString(), v.LangText[LangSlot::ContinuousStop].str());
     EXPECT_FALSE(f.BpUneMesure->isEnabled());
     EXPECT_FALSE(f.EditEchantillons->isEnabled());
     EXPECT_EQ(f.windowTitle().toStdString(),
-              " Divo dizuVOZ - Mode : Antenne ( COM7 :  Hardware ) = " + v.LangText[4].str() + "....");
+              " Divo dizuVOZ - Mode : Antenne ( COM7 :  Hardware ) = " + v.LangText[LangSlot::ContinuousSweep].str() + "....");
 
     ASSERT_TRUE(testsupport::waitWithEvents([&] { return emulator->commands().size() >= 3; }));
     for (const auto& c : emulator->commands()) EXPECT_FALSE(isPark(c)) << "parked while looping";
@@ -154,7 +156,7 @@ TEST_F(MeasureTest, ContinuousSweepingStartsTicksAndStopsWithAPark) {
     EXPECT_FALSE(v.ComOpen);
     EXPECT_FALSE(h.app->port().isOpen());
     EXPECT_FALSE(f.TimerBoucle->isActive());
-    EXPECT_EQ(f.BpMesureBoucle->text().toStdString(), v.LangText[4].str());
+    EXPECT_EQ(f.BpMesureBoucle->text().toStdString(), v.LangText[LangSlot::ContinuousSweep].str());
     EXPECT_TRUE(f.BpUneMesure->isEnabled());
     EXPECT_TRUE(f.EditEchantillons->isEnabled());
     EXPECT_EQ(f.windowTitle().toStdString(), " Divo dizuVOZ -Mode : Antenne ( COM7 :  Hardware )");
@@ -311,7 +313,7 @@ TEST_F(MeasureTest, MissingPortIsReportedAndTheLoopDoesNotRun) {
     EXPECT_EQ(h.texts(), std::vector<std::string>{"Error ComPort Acces ! (2)"});
     EXPECT_TRUE(v.Idle);
     EXPECT_FALSE(f.TimerBoucle->isActive());
-    EXPECT_EQ(f.BpMesureBoucle->text().toStdString(), v.LangText[4].str());
+    EXPECT_EQ(f.BpMesureBoucle->text().toStdString(), v.LangText[LangSlot::ContinuousSweep].str());
     EXPECT_TRUE(f.BpUneMesure->isEnabled());
     EXPECT_TRUE(emulator->commands().empty());
 }
@@ -334,7 +336,7 @@ TEST_F(MeasureTest, BusyPortIsReportedWithItsNameAndTheLoopDoesNotRun) {
     EXPECT_NE(h.messages[0].text.find("COM7"), std::string::npos) << h.messages[0].text;
     EXPECT_TRUE(v.Idle);
     EXPECT_FALSE(f.TimerBoucle->isActive());
-    EXPECT_EQ(f.BpMesureBoucle->text().toStdString(), v.LangText[4].str());
+    EXPECT_EQ(f.BpMesureBoucle->text().toStdString(), v.LangText[LangSlot::ContinuousSweep].str());
     EXPECT_TRUE(f.BpUneMesure->isEnabled());
     EXPECT_TRUE(emulator->commands().empty());
 
@@ -360,7 +362,7 @@ TEST_F(MeasureTest, SilentInstrumentFailsASweepAndTheLoopButtonStaysUsable) {
     f.BpUneMesureClick();
     ASSERT_TRUE(emulator->waitForCommands(sentAtStart + 1, 5s));
     EXPECT_EQ(h.texts(), std::vector<std::string>{"No receipt of the data since the material ! (1)"});
-    EXPECT_EQ(f.BpMesureBoucle->text().toStdString(), v.LangText[4].str());
+    EXPECT_EQ(f.BpMesureBoucle->text().toStdString(), v.LangText[LangSlot::ContinuousSweep].str());
     EXPECT_TRUE(v.ComOpen);  // kept for the next sweep
     EXPECT_TRUE(f.BpUneMesure->isEnabled());
     EXPECT_TRUE(f.EditFrDebut->isEnabled());
@@ -376,7 +378,7 @@ TEST_F(MeasureTest, SilentInstrumentFailsASweepAndTheLoopButtonStaysUsable) {
     EXPECT_TRUE(v.Idle);
     EXPECT_TRUE(v.ComOpen);
     EXPECT_FALSE(f.TimerBoucle->isActive());
-    EXPECT_EQ(f.BpMesureBoucle->text().toStdString(), v.LangText[4].str());
+    EXPECT_EQ(f.BpMesureBoucle->text().toStdString(), v.LangText[LangSlot::ContinuousSweep].str());
     EXPECT_TRUE(f.BpUneMesure->isEnabled());
     EXPECT_TRUE(f.EditEchantillons->isEnabled());
     EXPECT_EQ(f.windowTitle().toStdString(), " Divo dizuVOZ -Mode : Antenne ( COM7 :  Hardware )");
@@ -402,7 +404,7 @@ TEST_F(MeasureTest, ALoopWhoseTickTimesOutEndsWithBothMessagesAndThePortClosed) 
     EXPECT_FALSE(v.ComOpen);
     EXPECT_FALSE(v.ComSelected);
     EXPECT_FALSE(f.TimerBoucle->isActive());
-    EXPECT_EQ(f.BpMesureBoucle->text().toStdString(), v.LangText[4].str());
+    EXPECT_EQ(f.BpMesureBoucle->text().toStdString(), v.LangText[LangSlot::ContinuousSweep].str());
     EXPECT_TRUE(f.BpUneMesure->isEnabled());
 }
 

@@ -15,12 +15,14 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
+#include "analyser/core/language.h"
 #include "analyser/ui/dialogs/form_selectprn.h"
 #include "analyser/ui/main_window/tests/private_cupsd.h"
 #include "analyser/ui/tests/emulated_instrument.h"
 #include "analyser/ui/tests/window_harness.h"
 #include "testing/captions.h"
 
+using analyser::LangSlot;
 using analyser::ui::test::EmulatedInstrument;
 using analyser::ui::test::PrivateCupsd;
 using analyser::ui::test::WindowHarness;
@@ -113,8 +115,8 @@ TEST_F(PrintCupsTest, ASweepPrintsAsOneLandscapePageWithTheJobName) {
     EXPECT_FALSE(h.vars->PrintFlag);
     EXPECT_EQ(h.vars->GraphTitle, ("Dipole " + token).toStdString());
     ASSERT_EQ(h.prompts.size(), 1u);
-    EXPECT_EQ(h.prompts[0].first.toStdString(), h.vars->LangText[20].str());
-    EXPECT_EQ(h.prompts[0].second.toStdString(), h.vars->LangText[21].str());
+    EXPECT_EQ(h.prompts[0].first.toStdString(), h.vars->LangText[LangSlot::Print].str());
+    EXPECT_EQ(h.prompts[0].second.toStdString(), h.vars->LangText[LangSlot::PrintTitlePrompt].str());
     EXPECT_TRUE(h.messages.empty());
 
     const QDir out(PrivateCupsd::pdfFolder());
@@ -194,7 +196,7 @@ TEST_F(PrintCupsTest, CaptionsShowWholeInEnglishAndFrench) {
         h.start().MImprimerClick();
         TFormSelectPRN* dialog = printerDialog();
         ASSERT_TRUE(dialog);
-        EXPECT_EQ(dialog->LabelTitre->text().toStdString(), h.vars->LangText[22].str());
+        EXPECT_EQ(dialog->LabelTitre->text().toStdString(), h.vars->LangText[LangSlot::PrinterTitle].str());
         QCoreApplication::sendPostedEvents();
         EXPECT_EQ(testsupport::captionsNotWhole(*dialog), std::vector<std::string>{});
         dialog->BpCancel->click();
