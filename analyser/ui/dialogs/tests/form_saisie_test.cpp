@@ -12,11 +12,11 @@
 #include <gtest/gtest.h>
 
 #include "analyser/ui/dialogs/form_saisie.h"
-#include "analyser/ui/tests/instant_clock.h"
+#include "analyser/core/tests/link_clocks.h"
 #include "analyser/ui/tests/window_harness.h"
 #include "testing/captions.h"
 
-using analyser::ui::test::InstantClock;
+using analyser::test::InstantClock;
 using analyser::ui::test::WindowHarness;
 
 namespace {

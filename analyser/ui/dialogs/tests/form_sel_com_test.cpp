@@ -16,7 +16,7 @@
 
 #include "analyser/core/language.h"
 #include "analyser/ui/dialogs/form_sel_com.h"
-#include "analyser/ui/tests/jumping_clock.h"
+#include "analyser/core/tests/link_clocks.h"
 #include "analyser/ui/tests/window_harness.h"
 #include "emulators/dizuvoz/emulator.h"
 #include "platform/serial/serial_port.h"
@@ -24,7 +24,7 @@
 #include "testing/qt_application.h"
 
 using analyser::LangSlot;
-using analyser::ui::test::JumpingClock;
+using analyser::test::JumpingClock;
 using analyser::ui::test::WindowHarness;
 using platform::MessageAnswer;
 using namespace std::chrono_literals;

@@ -15,11 +15,11 @@
 #include "platform/text/number_format.h"
 #include "emulators/dizuvoz/emulator.h"
 #include "analyser/ui/tests/emulated_instrument.h"
-#include "analyser/ui/tests/jumping_clock.h"
+#include "analyser/core/tests/link_clocks.h"
 #include "analyser/ui/tests/window_harness.h"
 
 using analyser::ui::test::EmulatedInstrument;
-using analyser::ui::test::JumpingClock;
+using analyser::test::JumpingClock;
 using analyser::ui::test::WindowHarness;
 
 namespace {

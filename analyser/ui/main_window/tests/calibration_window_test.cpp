@@ -19,13 +19,13 @@
 #include "analyser/core/tests/settings_file_test_support.h"
 #include "analyser/ui/dialogs/form_calibrage.h"
 #include "analyser/ui/tests/emulated_instrument.h"
-#include "analyser/ui/tests/jumping_clock.h"
+#include "analyser/core/tests/link_clocks.h"
 #include "analyser/ui/tests/window_harness.h"
 #include "emulators/dizuvoz/emulator.h"
 
 using analyser::LangSlot;
 using analyser::ui::test::EmulatedInstrument;
-using analyser::ui::test::JumpingClock;
+using analyser::test::JumpingClock;
 using analyser::ui::test::WindowHarness;
 using namespace std::chrono_literals;
 

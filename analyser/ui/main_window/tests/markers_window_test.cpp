@@ -17,12 +17,12 @@
 #include "analyser/core/markers.h"
 #include "analyser/ui/dialogs/form_langue.h"
 #include "analyser/ui/tests/emulated_instrument.h"
-#include "analyser/ui/tests/instant_clock.h"
+#include "analyser/core/tests/link_clocks.h"
 #include "analyser/ui/tests/window_harness.h"
 #include "emulators/dizuvoz/emulator.h"
 
 using analyser::ui::test::EmulatedInstrument;
-using analyser::ui::test::InstantClock;
+using analyser::test::InstantClock;
 using analyser::ui::test::WindowHarness;
 using namespace std::chrono_literals;
 

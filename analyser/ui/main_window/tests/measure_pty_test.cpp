@@ -19,7 +19,7 @@
 
 #include "analyser/core/language.h"
 #include "analyser/render/graph_scale.h"
-#include "analyser/ui/tests/jumping_clock.h"
+#include "analyser/core/tests/link_clocks.h"
 #include "analyser/ui/tests/window_harness.h"
 #include "analyser/ui/widgets/led.h"
 #include "emulators/dizuvoz/emulator.h"
@@ -28,7 +28,7 @@
 #include "testing/qt_application.h"
 
 using analyser::LangSlot;
-using analyser::ui::test::JumpingClock;
+using analyser::test::JumpingClock;
 using analyser::ui::test::WindowHarness;
 using namespace std::chrono_literals;
 
