@@ -2,7 +2,7 @@
 // instrument over real pseudo-terminals.
 #include "analyser/core/port_search.h"
 
-#include "analyser/core/tests/link_test_support.h"
+#include "analyser/core/tests/emulated_link_fixture.h"
 #include "emulators/dizuvoz/emulator.h"
 #include "platform/serial/serial_port.h"
 #include "testing/temp_dir.h"
@@ -82,27 +82,17 @@ TEST(PortList, OnlyComOneTo255IsAPortNumber) {
     for (const auto& [name, n] : cases) EXPECT_EQ(ComNumberOfPortName(name), n) << name;
 }
 
-class ProbeOverPty : public ::testing::Test {
+// COM9 names a device that is not there.
+class ProbeOverPty : public test::EmulatedLinkTest {
 protected:
+    ProbeOverPty() : EmulatedLinkTest(std::make_unique<SystemLinkClock>()) {}
+
     void SetUp() override {
-        emulator = std::make_unique<dizuvoz::Emulator>(dizuvoz::EmulatorOptions{});
-        catalogue = std::make_unique<platform::PortCatalogue>(
-            platform::ComMap{{7, emulator->slavePath()}, {9, dir.file("unplugged")}},
-            platform::CatalogueSources{false, false, "/nonexistent"});
-        port = std::make_unique<SerialInstrumentPort>(*catalogue);
-        vars = std::make_unique<Variables>();
-        link = std::make_unique<InstrumentLink>(*vars, *port, clock, view);
+        morePorts[9] = dir.file("unplugged");
+        EmulatedLinkTest::SetUp();
     }
 
     testsupport::TempDir dir;
-    SystemLinkClock clock;
-    test::RecordingView view;
-    test::MessageCapture messages;
-    std::unique_ptr<dizuvoz::Emulator> emulator;
-    std::unique_ptr<platform::PortCatalogue> catalogue;
-    std::unique_ptr<SerialInstrumentPort> port;
-    std::unique_ptr<Variables> vars;
-    std::unique_ptr<InstrumentLink> link;
 };
 
 TEST_F(ProbeOverPty, FindsOnlyAnInstrumentAnsweringOneSample) {
@@ -166,7 +156,7 @@ TEST_F(ProbeOverPty, DevicesHoldingTheLineAreNotFoundAndReleaseThePort) {
     platform::PortCatalogue both({{3, flooding.slavePath()}, {4, deaf.slavePath()}},
                                  platform::CatalogueSources{false, false, "/nonexistent"});
     SerialInstrumentPort ownPort(both);
-    InstrumentLink ownLink(*vars, ownPort, clock, view);
+    InstrumentLink ownLink(*vars, ownPort, *clock, view);
 
     EXPECT_FALSE(ProbePort(ownLink, ownPort, *vars, both, "COM3"));
     EXPECT_FALSE(ProbePort(ownLink, ownPort, *vars, both, "COM4"));

@@ -2,8 +2,8 @@
 #include "analyser/core/compute_measures.h"
 #include "analyser/core/sweep_engine.h"
 
+#include "analyser/core/tests/emulated_link_fixture.h"
 #include "emulators/dizuvoz/emulator.h"
-#include "analyser/core/tests/link_test_support.h"
 #include "platform/serial/pseudo_terminal.h"
 
 #include <gtest/gtest.h>
@@ -16,20 +16,14 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class LinkOverPty : public ::testing::Test {
+class LinkOverPty : public test::EmulatedLinkTest {
 protected:
-    explicit LinkOverPty(double clockSpeed = 10) : clock(clockSpeed) {}
+    explicit LinkOverPty(double clockSpeed = 10) : EmulatedLinkTest(std::make_unique<test::FastClock>(clockSpeed)) {}
 
     void SetUp() override {
-        emulator = std::make_unique<dizuvoz::Emulator>(dizuvoz::EmulatorOptions{});
-        catalogue = std::make_unique<platform::PortCatalogue>(
-            platform::ComMap{{7, emulator->slavePath()}},
-            platform::CatalogueSources{false, false, "/nonexistent"});
-        port = std::make_unique<SerialInstrumentPort>(*catalogue);
-        vars = std::make_unique<Variables>();
-        vars->ComNumber = 7;
+        EmulatedLinkTest::SetUp();
+        vars->ComNumber = kInstrumentCom;
         vars->ComSelected = true;
-        link = std::make_unique<InstrumentLink>(*vars, *port, clock, view);
         link->setNumberLocale({'.', ','});
     }
 
@@ -41,15 +35,6 @@ protected:
     }
 
     std::pair<int, int> point(int i) const { return {vars->RawPhase[i], vars->RawMag[i]}; }
-
-    test::FastClock clock;
-    test::RecordingView view;
-    test::MessageCapture messages;
-    std::unique_ptr<dizuvoz::Emulator> emulator;
-    std::unique_ptr<platform::PortCatalogue> catalogue;
-    std::unique_ptr<SerialInstrumentPort> port;
-    std::unique_ptr<Variables> vars;
-    std::unique_ptr<InstrumentLink> link;
 };
 
 TEST_F(LinkOverPty, DefaultSweepWithStepCompensation) {
