@@ -180,7 +180,7 @@ void BM_LoadFlashHex128K(benchmark::State& state) {
     uploader::testing::WriteTextFile(path, uploader::testing::HexOfImage(randomImage(ImageBytes), 0, ImageBytes - 1));
     uploader::FlashImageData image;
     for (auto _ : state) {
-        const bool ok = uploader::LoadFlashHex(path, image, [](const std::string&) {});
+        const bool ok = uploader::LoadFlashHex(path, image, [](const std::string&) {}) == uploader::HexLoad::Loaded;
         benchmark::DoNotOptimize(ok);
         if (!ok) state.SkipWithError("load failed");
     }

@@ -41,6 +41,7 @@ struct Host : ExchangeHost {
         static const std::set<std::string> known = {
             "Programming flash.... please wait", "No Flash File... Open file first!",
             "Programming eeprom.... please wait", "No EEprom File... Open file first!",
+            "Flash File Incomplete... No End Record!", "EEprom File Incomplete... No End Record!",
             "Succesful finished, Waiting for next target",
             "Successful finished with retrys, Waiting for next target", "Errors occured aborted..."};
         if (!known.count(text) && text.rfind("Flash image too large: ", 0) != 0) std::abort();
@@ -53,8 +54,10 @@ struct Host : ExchangeHost {
     bool bootResetTicked() override { return bootReset; }
     bool eepromProgTicked() override { return eepromProg; }
     LockBitBoxes lockBitBoxes() override { return boxes; }
-    bool loadFlashHex() override { return flashLoads; }
-    bool loadEepromHex() override { return eepromLoads; }
+    // A failed load is sometimes a file cut short, which has a status text of its own.
+    HexLoad loadFlashHex() override { return flashLoads ? HexLoad::Loaded : failure(); }
+    HexLoad loadEepromHex() override { return eepromLoads ? HexLoad::Loaded : failure(); }
+    HexLoad failure() { return ticks % 2 ? HexLoad::NoEndRecord : HexLoad::Broken; }
     std::uint32_t tickCountMs() override { return ticks += 7; }
 };
 

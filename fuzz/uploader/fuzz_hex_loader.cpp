@@ -28,17 +28,25 @@ struct Texts {
     const char* open;
     std::vector<const char*> lineErrors;
     const char* outOfRange;
+    const char* noEndRecord;
+    const char* empty;
     const char* ok;
 };
 
 // One "open" line, then the result: OK with the stored range's size, or one error.
-void checkLog(const std::vector<std::string>& log, bool loaded, std::uint32_t min, std::uint32_t max, const Texts& t) {
+void checkLog(const std::vector<std::string>& log, HexLoad result, std::uint32_t min, std::uint32_t max,
+              const Texts& t) {
     if (log.size() != 2 || log[0] != t.open) std::abort();
-    if (loaded) {
+    if (result == HexLoad::Loaded) {
         const std::uint32_t count = min == NoAddress ? 0 : max - min + 1;
         if (log[1] != t.ok + std::to_string(count) + " Bytes") std::abort();
         return;
     }
+    if (result == HexLoad::NoEndRecord) {
+        if (log[1] != t.empty && !isLineError(log[1], t.noEndRecord)) std::abort();
+        return;
+    }
+    if (result != HexLoad::Broken) std::abort();
     bool known = log[1] == t.outOfRange;
     for (const char* prefix : t.lineErrors) known = known || isLineError(log[1], prefix);
     if (!known) std::abort();
@@ -49,12 +57,17 @@ void checkRange(std::uint32_t min, std::uint32_t max, std::uint32_t size) {
 }
 
 void fuzzFlash(std::string_view text) {
-    static const Texts texts{"Open Flash Hex File", {"Error in Flash Hex File Line "}, "Flash Hex File Out Of Range ",
+    static const Texts texts{"Open Flash Hex File",
+                             {"Error in Flash Hex File Line "},
+                             "Flash Hex File Out Of Range ",
+                             "No End Record in Flash Hex File After Line ",
+                             "Flash Hex File Empty",
                              "Flash Hex File OK "};
     auto image = std::make_unique<FlashImageData>();
     std::vector<std::string> log;
-    const bool loaded = LoadFlashHexText(text, *image, [&](const std::string& line) { log.push_back(line); });
-    checkLog(log, loaded, image->FlashMin, image->FlashMax, texts);
+    const HexLoad result = LoadFlashHexText(text, *image, [&](const std::string& line) { log.push_back(line); });
+    const bool loaded = result == HexLoad::Loaded;
+    checkLog(log, result, image->FlashMin, image->FlashMax, texts);
     checkRange(image->FlashMin, image->FlashMax, FlashImageBytes);
     for (std::uint32_t a = 0; a < FlashImageBytes; ++a)
         if ((a < image->FlashMin || a > image->FlashMax) && image->FlashImage[a] != 0xFF) std::abort();
@@ -64,14 +77,15 @@ void fuzzFlash(std::string_view text) {
     dirty->FlashImage.fill(0x5A);
     dirty->FlashMin = 7;
     dirty->FlashMax = 9;
-    if (LoadFlashHexText(text, *dirty, [](const std::string&) {}) != loaded || dirty->FlashImage != image->FlashImage ||
+    if (LoadFlashHexText(text, *dirty, [](const std::string&) {}) != result || dirty->FlashImage != image->FlashImage ||
         dirty->FlashMin != image->FlashMin || dirty->FlashMax != image->FlashMax)
         std::abort();
 
     if (!loaded || !image->hasData()) return;
     const std::vector<std::uint8_t> memory(image->FlashImage.begin(), image->FlashImage.end());
     auto again = std::make_unique<FlashImageData>();
-    if (!LoadFlashHexText(HexOfImage(memory, image->FlashMin, image->FlashMax), *again, [](const std::string&) {}) ||
+    if (LoadFlashHexText(HexOfImage(memory, image->FlashMin, image->FlashMax), *again, [](const std::string&) {}) !=
+            HexLoad::Loaded ||
         again->FlashImage != image->FlashImage || again->FlashMin != image->FlashMin || again->FlashMax != image->FlashMax)
         std::abort();
 }
@@ -80,11 +94,13 @@ void fuzzEeprom(std::string_view text) {
     static const Texts texts{"Open EEprom Hex File",
                              {"Error in File Hex EEprom Line ", "Error in Hex EEprom File Line "},
                              "EEprom Hex File Out Of Range ",
+                             "No End Record in EEprom Hex File After Line ",
+                             "EEprom Hex File Empty",
                              "EEprom Hex File OK "};
     EepromImageData image;
     std::vector<std::string> log;
-    const bool loaded = LoadEEpromHexText(text, image, [&](const std::string& line) { log.push_back(line); });
-    checkLog(log, loaded, image.EepromMin, image.EepromMax, texts);
+    const HexLoad result = LoadEEpromHexText(text, image, [&](const std::string& line) { log.push_back(line); });
+    checkLog(log, result, image.EepromMin, image.EepromMax, texts);
     checkRange(image.EepromMin, image.EepromMax, EepromImageBytes);
     for (std::uint32_t a = 0; a < EepromImageBytes; ++a) {
         const bool inRange = a >= image.EepromMin && a <= image.EepromMax;
@@ -96,18 +112,18 @@ void fuzzEeprom(std::string_view text) {
     EepromImageData dirty;
     dirty.EepromImage.fill(0x5A);
     dirty.EepromPresent.fill(1);
-    if (LoadEEpromHexText(text, dirty, [](const std::string&) {}) != loaded || dirty.EepromImage != image.EepromImage ||
+    if (LoadEEpromHexText(text, dirty, [](const std::string&) {}) != result || dirty.EepromImage != image.EepromImage ||
         dirty.EepromPresent != image.EepromPresent || dirty.EepromMin != image.EepromMin)
         std::abort();
 
-    if (!loaded) return;
+    if (result != HexLoad::Loaded) return;
     // The supplied bytes only, one record each: the gaps stay absent.
     std::string hex;
     for (std::uint32_t a = 0; a < EepromImageBytes; ++a)
         if (image.EepromPresent[a]) hex += DataRecord(static_cast<std::uint16_t>(a), {image.EepromImage[a]}) + "\n";
     hex += EndRecord();
     EepromImageData again;
-    if (!LoadEEpromHexText(hex, again, [](const std::string&) {}) || again.EepromImage != image.EepromImage ||
+    if (LoadEEpromHexText(hex, again, [](const std::string&) {}) != HexLoad::Loaded || again.EepromImage != image.EepromImage ||
         again.EepromPresent != image.EepromPresent || again.EepromMin != image.EepromMin ||
         again.EepromMax != image.EepromMax)
         std::abort();

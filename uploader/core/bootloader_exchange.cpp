@@ -59,6 +59,16 @@ const std::string EndMarker("\xFF\xFF");
 
 }  // namespace
 
+const char* FlashLoadFailedStatus(HexLoad result) {
+    return result == HexLoad::NoEndRecord ? "Flash File Incomplete... No End Record!"
+                                          : "No Flash File... Open file first!";
+}
+
+const char* EepromLoadFailedStatus(HexLoad result) {
+    return result == HexLoad::NoEndRecord ? "EEprom File Incomplete... No End Record!"
+                                          : "No EEprom File... Open file first!";
+}
+
 std::uint8_t LockByte(const LockBitBoxes& boxes) {
     return static_cast<std::uint8_t>((boxes.BLB01 ? 0x04 : 0) | (boxes.BLB02 ? 0x08 : 0) |
                                      (boxes.BLB11 ? 0x10 : 0) | (boxes.BLB12 ? 0x20 : 0));
@@ -70,13 +80,14 @@ void BootloaderExchange::handleByte(std::uint8_t b) {
         send("<");
         m_host.clearMessages();
         StartTick = m_host.tickCountMs();
-        if (m_host.loadFlashHex()) {
+        const HexLoad loaded = m_host.loadFlashHex();
+        if (loaded == HexLoad::Loaded) {
             PageIndex = 0;
             Retries = 0;
             PhaseDone = 0;
             m_host.setStatusText("Programming flash.... please wait");
         } else {
-            m_host.setStatusText("No Flash File... Open file first!");
+            m_host.setStatusText(FlashLoadFailedStatus(loaded));
             PhaseDone = 1;
         }
     }
@@ -84,14 +95,15 @@ void BootloaderExchange::handleByte(std::uint8_t b) {
         if (m_host.eepromProgTicked()) {
             ExchangePhase = 2;
             StartTick = m_host.tickCountMs();
-            if (m_host.loadEepromHex()) {
+            const HexLoad loaded = m_host.loadEepromHex();
+            if (loaded == HexLoad::Loaded) {
                 EepromIndex = 0;
                 Retries = 0;
                 PhaseDone = 0;
                 EepromSkip = 0;
                 m_host.setStatusText("Programming eeprom.... please wait");
             } else {
-                m_host.setStatusText("No EEprom File... Open file first!");
+                m_host.setStatusText(EepromLoadFailedStatus(loaded));
                 PhaseDone = 1;
             }
         } else {

@@ -54,15 +54,20 @@ public:
     virtual bool bootResetTicked() = 0;
     virtual bool eepromProgTicked() = 0;
     virtual LockBitBoxes lockBitBoxes() = 0;
-    // Reload the images from the files named in the settings; true when usable.
-    virtual bool loadFlashHex() = 0;
-    virtual bool loadEepromHex() = 0;
+    // Reload the images from the files named in the settings; usable when Loaded.
+    virtual HexLoad loadFlashHex() = 0;
+    virtual HexLoad loadEepromHex() = 0;
     virtual std::uint32_t tickCountMs() = 0;  // milliseconds, wrapping at 2^32
 };
 
 constexpr std::uint8_t AbortFillerByte = '-';
 constexpr int AbortFillerBytes = 300;
 constexpr std::uint8_t MaxRetries = 3;  // the fourth '@' of a phase aborts it
+
+// The status line after a load that gave no usable image: a file cut short is named as
+// such, every other failure asks for a file.
+const char* FlashLoadFailedStatus(HexLoad result);
+const char* EepromLoadFailedStatus(HexLoad result);
 
 // Lock byte L for the ticked boxes.
 std::uint8_t LockByte(const LockBitBoxes& boxes);

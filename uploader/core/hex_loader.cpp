@@ -18,14 +18,24 @@ struct LoadTexts {
     const char* noColon;
     const char* badRecord;
     const char* outOfRange;
+    const char* noEndRecord;  // followed by the number of the last line
+    const char* empty;
     const char* ok;
 };
 
-const LoadTexts FlashTexts{"Open Flash Hex File", "Error in Flash Hex File Line ",
-                           "Error in Flash Hex File Line ", "Flash Hex File Out Of Range ",
+const LoadTexts FlashTexts{"Open Flash Hex File",
+                           "Error in Flash Hex File Line ",
+                           "Error in Flash Hex File Line ",
+                           "Flash Hex File Out Of Range ",
+                           "No End Record in Flash Hex File After Line ",
+                           "Flash Hex File Empty",
                            "Flash Hex File OK "};
-const LoadTexts EepromTexts{"Open EEprom Hex File", "Error in File Hex EEprom Line ",
-                            "Error in Hex EEprom File Line ", "EEprom Hex File Out Of Range ",
+const LoadTexts EepromTexts{"Open EEprom Hex File",
+                            "Error in File Hex EEprom Line ",
+                            "Error in Hex EEprom File Line ",
+                            "EEprom Hex File Out Of Range ",
+                            "No End Record in EEprom Hex File After Line ",
+                            "EEprom Hex File Empty",
                             "EEprom Hex File OK "};
 
 // Where the loader puts data bytes; one for each memory.
@@ -159,7 +169,7 @@ private:
     std::string_view m_text;
 };
 
-bool load(LineSource& lines, const Target& t, const LoadTexts& texts, const LogFunction& log) {
+HexLoad load(LineSource& lines, const Target& t, const LoadTexts& texts, const LogFunction& log) {
     log(texts.open);
 
     std::memset(t.image, 0xFF, t.size);
@@ -170,48 +180,39 @@ bool load(LineSource& lines, const Target& t, const LoadTexts& texts, const LogF
     std::uint64_t base = 0;
     unsigned long lineNumber = 0;
     char line[LineBufferBytes];
-    bool ok = true;
-    bool ended = false;
     while (lines.next(line, sizeof line)) {
         ++lineNumber;
         // The record ends at the line end (LF or CR LF); nothing after the checksum matters.
         const std::size_t length = std::strcspn(line, "\r\n");
         if (line[0] != ':') {
             log(texts.noColon + std::to_string(lineNumber));
-            ok = false;
-            break;
+            return HexLoad::Broken;
         }
-        const LineResult result = parseRecord(line, length, base, t);
-        if (result == LineResult::End) {
-            ended = true;
+        switch (parseRecord(line, length, base, t)) {
+        case LineResult::Next:
             break;
+        case LineResult::End: {
+            const std::uint32_t count = *t.min == NoAddress ? 0 : *t.max - *t.min + 1;
+            log(texts.ok + std::to_string(count) + " Bytes");
+            return HexLoad::Loaded;
         }
-        if (result == LineResult::BadRecord) {
+        case LineResult::BadRecord:
             log(texts.badRecord + std::to_string(lineNumber));
-            ok = false;
-            break;
-        }
-        if (result == LineResult::OutOfRange) {
+            return HexLoad::Broken;
+        case LineResult::OutOfRange:
             log(texts.outOfRange);
-            ok = false;
-            break;
+            return HexLoad::Broken;
         }
     }
-    if (ok && lines.failed()) {
+    if (lines.failed()) {
         // A read error is not the end of the file: the rest of the image is unknown.
         log(texts.badRecord + std::to_string(lineNumber + 1));
-        ok = false;
-    } else if (ok && !ended) {
-        // A file cut short (a copy broken off, a download stopped) would program part of
-        // a firmware: the missing end record fails like a blank line after the last.
-        log(texts.noColon + std::to_string(lineNumber + 1));
-        ok = false;
+        return HexLoad::Broken;
     }
-    if (!ok) return false;
-
-    const std::uint32_t count = *t.min == NoAddress ? 0 : *t.max - *t.min + 1;
-    log(texts.ok + std::to_string(count) + " Bytes");
-    return true;
+    // A file cut short would program part of a firmware: it is refused, and the log says
+    // where it stops.
+    log(lineNumber == 0 ? std::string(texts.empty) : texts.noEndRecord + std::to_string(lineNumber));
+    return HexLoad::NoEndRecord;
 }
 
 }  // namespace
@@ -234,33 +235,33 @@ Target eepromTarget(EepromImageData& image) {
             &image.EepromMin, &image.EepromMax, true};
 }
 
-bool loadFile(const std::string& path, const Target& t, const LoadTexts& texts, const LogFunction& log) {
+HexLoad loadFile(const std::string& path, const Target& t, const LoadTexts& texts, const LogFunction& log) {
     std::FILE* f = openRegularFile(path);
-    if (!f) return false;
+    if (!f) return HexLoad::Unopened;
     FileLines lines(f);
     return load(lines, t, texts, log);
 }
 
-bool loadText(std::string_view text, const Target& t, const LoadTexts& texts, const LogFunction& log) {
+HexLoad loadText(std::string_view text, const Target& t, const LoadTexts& texts, const LogFunction& log) {
     TextLines lines(text);
     return load(lines, t, texts, log);
 }
 
 }  // namespace
 
-bool LoadFlashHex(const std::string& path, FlashImageData& image, const LogFunction& log) {
+HexLoad LoadFlashHex(const std::string& path, FlashImageData& image, const LogFunction& log) {
     return loadFile(path, flashTarget(image), FlashTexts, log);
 }
 
-bool LoadEEpromHex(const std::string& path, EepromImageData& image, const LogFunction& log) {
+HexLoad LoadEEpromHex(const std::string& path, EepromImageData& image, const LogFunction& log) {
     return loadFile(path, eepromTarget(image), EepromTexts, log);
 }
 
-bool LoadFlashHexText(std::string_view text, FlashImageData& image, const LogFunction& log) {
+HexLoad LoadFlashHexText(std::string_view text, FlashImageData& image, const LogFunction& log) {
     return loadText(text, flashTarget(image), FlashTexts, log);
 }
 
-bool LoadEEpromHexText(std::string_view text, EepromImageData& image, const LogFunction& log) {
+HexLoad LoadEEpromHexText(std::string_view text, EepromImageData& image, const LogFunction& log) {
     return loadText(text, eepromTarget(image), EepromTexts, log);
 }
 

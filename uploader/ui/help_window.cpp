@@ -29,14 +29,17 @@ A page that the target asks for again is repeated; at the fourth repeat programm
 the file (bytes the file leaves out are sent as FF), and exactly the EEPROM bytes the file holds.
 Flash files may hold at most 128 KiB, EEPROM files at most 4 KiB: a record beyond that stops the
 load with an "Out Of Range" message; a bad checksum or a broken line stops it with a message naming
-the line, and so does a file that ends without its end record (a file cut short), at the line after
-its last. A flash image larger than the target's flash less its boot section is refused before the
+the line. A file that ends without its end record (a file cut short, for instance a copy that broke
+off) is refused too, so that half a firmware is never programmed: the message list names its last
+line and the status line reads "Flash File Incomplete... No End Record!" (or "EEprom File ...").
+A flash image larger than the target's flash less its boot section is refused before the
 first page, with both sizes in the message list and the status line. A target that disappears in
 the middle of programming ends the run as failed.</p>
 
 <h3>Monitor</h3>
 <p>The <b>Monitor</b> button opens a terminal on the same port: what you type is sent, and the
-printable characters that the target sends are shown on the left.</p>
+printable characters that the target sends are shown on the left. It keeps the newest 10,000
+lines; a line longer than 256 characters goes on in the next one.</p>
 
 <h3>Ports</h3>
 <p>Ports keep the names COM1, COM2, ... The program numbers the serial devices of this computer:

@@ -278,11 +278,19 @@ void TForm1::FormShow() {
     FlashFileName->setText(m_settings.ReadString("File", "LastFlashFileName", ""));
     EEpromFileName->setText(m_settings.ReadString("File", "LastEEpromFileName", ""));
     StatusText->setText("Ready, Waiting for target");
-    if (!LoadFlashHex()) {
-        StatusText->setText("No Flash File... Open file first!");
-        FlashFileName->clear();
+    // A file cut short stays named, so that the status and the log lines about it point
+    // at a file the user can see; a file that cannot be used at all is cleared.
+    const HexLoad flash = LoadFlashHex();
+    if (flash != HexLoad::Loaded) {
+        StatusText->setText(FlashLoadFailedStatus(flash));
+        if (flash != HexLoad::NoEndRecord) FlashFileName->clear();
     }
-    if (!LoadEEpromHex()) EEpromFileName->clear();
+    const HexLoad eeprom = LoadEEpromHex();
+    if (eeprom == HexLoad::NoEndRecord) {
+        if (flash == HexLoad::Loaded) StatusText->setText(EepromLoadFailedStatus(eeprom));
+    } else if (eeprom != HexLoad::Loaded) {
+        EEpromFileName->clear();
+    }
 
     const bool eepromOn = m_settings.ReadString("EEprom", "EEprom", "") == "ENABLE";
     EEpromProg->setChecked(eepromOn);
@@ -476,13 +484,13 @@ void TForm1::flushMessages() {
     m_logShown.restart();
 }
 
-bool TForm1::LoadFlashHex() {
+HexLoad TForm1::LoadFlashHex() {
     const QString path = m_settings.ReadString("File", "LastFlashFileName", "");
     return uploader::LoadFlashHex(path.toStdString(), flashImage,
                                   [this](const std::string& line) { AddMessage(QString::fromStdString(line)); });
 }
 
-bool TForm1::LoadEEpromHex() {
+HexLoad TForm1::LoadEEpromHex() {
     const QString path = m_settings.ReadString("File", "LastEEpromFileName", "");
     return uploader::LoadEEpromHex(path.toStdString(), eepromImage,
                                    [this](const std::string& line) { AddMessage(QString::fromStdString(line)); });

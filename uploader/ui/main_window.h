@@ -50,8 +50,8 @@ public:
     void AddMessage(const QString& text);
     // Shows the lines still waiting: while lines come fast, the log shows them together.
     void flushMessages();
-    bool LoadFlashHex();
-    bool LoadEEpromHex();
+    HexLoad LoadFlashHex();
+    HexLoad LoadEEpromHex();
     void writeTerminalChar(char c);  // Monitor keys; throws platform::SerialError
 
     // Open-dialog replacement for tests: gets the filter, returns the path or empty.
@@ -104,8 +104,8 @@ private:
     bool bootResetTicked() override;
     bool eepromProgTicked() override;
     LockBitBoxes lockBitBoxes() override;
-    bool loadFlashHex() override { return LoadFlashHex(); }
-    bool loadEepromHex() override { return LoadEEpromHex(); }
+    HexLoad loadFlashHex() override { return LoadFlashHex(); }
+    HexLoad loadEepromHex() override { return LoadEEpromHex(); }
     std::uint32_t tickCountMs() override { return tickSource(); }
 
     void buildControls();

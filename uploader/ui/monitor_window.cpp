@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTextCursor>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "platform/dialogs/message_hook.h"
 #include "platform/serial/serial_port.h"
@@ -20,6 +21,7 @@ QPlainTextEdit* memo(const char* name) {
     m->setObjectName(name);
     m->setReadOnly(true);
     m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m->setMaximumBlockCount(TForm3::MaxLines);  // the oldest lines go first
     // The window takes every key itself (the keys go to the port, not to the memos).
     m->setFocusPolicy(Qt::NoFocus);
     return m;
@@ -88,10 +90,7 @@ void TForm3::showReceived(const std::string& bytes) {
     // One insertion per run of printable bytes: a flood must not lay the text out per byte.
     QString run;
     auto flush = [&] {
-        if (run.isEmpty()) return;
-        QTextCursor caret = InputChar->textCursor();
-        caret.insertText(run);
-        InputChar->setTextCursor(caret);
+        insertAtCaret(InputChar, run);
         run.clear();
     };
     for (char c : bytes) {
@@ -106,11 +105,27 @@ void TForm3::showReceived(const std::string& bytes) {
     flush();
 }
 
+void TForm3::insertAtCaret(QPlainTextEdit* memo, QStringView text) {
+    if (text.isEmpty()) return;
+    QTextCursor caret = memo->textCursor();
+    while (!text.isEmpty()) {
+        // Counted up to the caret: after a break the caret starts a line, so this ends.
+        const int room = MaxLineChars - caret.positionInBlock();
+        if (room <= 0) {
+            caret.insertBlock();
+            continue;
+        }
+        const qsizetype n = std::min<qsizetype>(room, text.size());
+        caret.insertText(text.first(n).toString());
+        text = text.sliced(n);
+    }
+    memo->setTextCursor(caret);
+}
+
 void TForm3::echo(QPlainTextEdit* memo, std::uint8_t b) {
     if (b >= 0x20 && b <= 0x7E) {
-        QTextCursor caret = memo->textCursor();
-        caret.insertText(QString(QChar(b)));
-        memo->setTextCursor(caret);
+        const QChar c(b);
+        insertAtCaret(memo, QStringView(&c, 1));
     } else if (b == '\r') {
         QTextCursor end = memo->textCursor();
         end.movePosition(QTextCursor::End);

@@ -15,6 +15,13 @@ namespace uploader::ui {
 class TForm3 : public QWidget {
     Q_OBJECT
 public:
+    // What each memo keeps: the newest MaxLines lines, so that days of a chatty target
+    // cannot grow memory without end. A line that never ends (a target that ends its lines
+    // with LF, which is not shown) goes on in a new line after MaxLineChars characters: the
+    // memo wraps long lines anyway, and neither memory nor the layout of one line grows.
+    static constexpr int MaxLines = 10000;
+    static constexpr int MaxLineChars = 256;
+
     // send: writes one character to the port; throws platform::SerialError on failure.
     explicit TForm3(std::function<void(char)> send, QWidget* parent = nullptr);
 
@@ -31,6 +38,7 @@ protected:
 
 private:
     static void echo(QPlainTextEdit* memo, std::uint8_t b);
+    static void insertAtCaret(QPlainTextEdit* memo, QStringView text);
 
     std::function<void(char)> m_send;
     QPlainTextEdit* InputChar = nullptr;

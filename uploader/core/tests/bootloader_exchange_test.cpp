@@ -35,11 +35,11 @@ public:
     bool bootResetTicked() override { return bootReset; }
     bool eepromProgTicked() override { return eepromProg; }
     LockBitBoxes lockBitBoxes() override { return boxes; }
-    bool loadFlashHex() override {
+    HexLoad loadFlashHex() override {
         ++flashLoads;
         return LoadFlashHex(flashPath, flash, [this](const std::string& l) { log.push_back(l); });
     }
-    bool loadEepromHex() override {
+    HexLoad loadEepromHex() override {
         ++eepromLoads;
         return LoadEEpromHex(eepromPath, eeprom, [this](const std::string& l) { log.push_back(l); });
     }
@@ -269,6 +269,22 @@ TEST_F(ExchangeTest, MissingFlashFileAnswersNoPages) {
     EXPECT_EQ(host.status, "No Flash File... Open file first!");
     EXPECT_TRUE(host.log.empty());
     EXPECT_EQ(feed("!!@@@@!"), Bytes{});
+}
+
+// A file cut short would program half a firmware: no frame goes out, and the status
+// says what is wrong with the file rather than asking for one.
+TEST_F(ExchangeTest, FilesWithoutEndRecordAnswerNothingAndSaySo) {
+    const std::string image = HexOfImage(memoryPattern(256), 0, 255);
+    const std::string cut = image.substr(0, image.rfind(':'));
+    host.setFlashFile(cut);
+    host.setEepromFile(cut);
+    EXPECT_EQ(feed("S>"), Bytes{'<'});
+    EXPECT_EQ(host.status, "Flash File Incomplete... No End Record!");
+    EXPECT_EQ(host.log.back(), "No End Record in Flash Hex File After Line " + std::to_string(256 / 16));
+    EXPECT_EQ(feed("!!@@@@!"), Bytes{});
+    EXPECT_EQ(feed(")!@!"), Bytes{});
+    EXPECT_EQ(host.status, "EEprom File Incomplete... No End Record!");
+    EXPECT_EQ(host.log.back(), "No End Record in EEprom Hex File After Line " + std::to_string(256 / 16));
 }
 
 TEST_F(ExchangeTest, BootResetOffIgnoresAnnouncement) {

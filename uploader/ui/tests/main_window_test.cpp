@@ -483,25 +483,51 @@ TEST_F(UploaderWindow, NodeCommandsCheckTheIdBeforeSending) {
     EXPECT_EQ(log().back(), "Invalid NodeID");
 }
 
-TEST_F(UploaderWindow, FilesThatCannotBeReadAreReportedAndNothingIsSent) {
-    startTarget();
+// A file that cannot be read asks for a file; one cut short (no end record) stays named
+// and says so, at start and when the target asks. Either way no page and no byte goes out.
+TEST_F(UploaderWindow, FilesThatCannotBeUsedAreReportedAndNothingIsSent) {
+    struct FileCase {
+        std::string name;
+        QString flashStatus, eepromStatus;
+        bool nameKept;
+        QStringList eepromLog;  // the loader's lines when the target asks for the EEPROM
+    };
+    std::string cut;
+    for (std::uint16_t i = 0; i < 100; ++i) cut += DataRecord(i * 16, Bytes(16, 0x5A)) + "\r\n";
+    WriteTextFile(path("cut.hex"), cut);
     fs::create_directory(path("a-directory.hex"));
+    const std::vector<FileCase> cases = {
+        {"missing.hex", "No Flash File... Open file first!", "No EEprom File... Open file first!", false, {}},
+        {"a-directory.hex", "No Flash File... Open file first!", "No EEprom File... Open file first!", false, {}},
+        {"cut.hex", "Flash File Incomplete... No End Record!", "EEprom File Incomplete... No End Record!", true,
+         {"Open EEprom Hex File", "No End Record in EEprom Hex File After Line 100"}},
+    };
+    startTarget();
     set("EEprom", "EEprom", "ENABLE");
-    for (const std::string& name : {std::string("missing.hex"), std::string("a-directory.hex")}) {
-        SCOPED_TRACE(name);
-        set("File", "LastFlashFileName", QString::fromStdString(path(name)));
-        set("File", "LastEEpromFileName", QString::fromStdString(path(name)));
+    for (const FileCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = QString::fromStdString(path(c.name));
+        set("File", "LastFlashFileName", file);
+        set("File", "LastEEpromFileName", file);
         window.reset();
         openWindow();
-        EXPECT_EQ(status(), "No Flash File... Open file first!");
-        EXPECT_EQ(control<QLineEdit>("FlashFileName")->text(), "");
+        EXPECT_EQ(status(), c.flashStatus);
+        EXPECT_EQ(control<QLineEdit>("FlashFileName")->text(), c.nameKept ? file : "");
+        EXPECT_EQ(control<QLineEdit>("EEpromFileName")->text(), c.nameKept ? file : "");
+        if (c.nameKept) {
+            EXPECT_TRUE(log().contains("No End Record in Flash Hex File After Line 100")) << log().join('|').toStdString();
+        }
         emulator->clearReceived();
         emulator->sendRaw(">S!!@");
         ASSERT_TRUE(waitFor([&] { return emulator->received() == "<"; }));
-        ASSERT_TRUE(sendThenProbe(")!"));
-        EXPECT_EQ(status(), "No EEprom File... Open file first!");
+        ASSERT_TRUE(sendThenProbe(""));
+        EXPECT_EQ(status(), c.flashStatus);
         EXPECT_EQ(emulator->received().size(), 1u + 4u) << "the window answered the requests";
-        EXPECT_EQ(log(), (QStringList{"Sending LockBits", "Sending LockBits"}));
+        emulator->clearReceived();
+        ASSERT_TRUE(sendThenProbe(")!"));
+        EXPECT_EQ(status(), c.eepromStatus);
+        EXPECT_EQ(emulator->received().size(), 4u) << "the window answered the requests";
+        EXPECT_EQ(log(), c.eepromLog + QStringList({"Sending LockBits", "Sending LockBits"}));
     }
 }
 
