@@ -1,5 +1,6 @@
 #include "analyser/core/bands.h"
 
+#include "analyser/core/number_text.h"
 #include "platform/settings/ini_file.h"
 #include "platform/text/number_format.h"
 #include "platform/text/rounding.h"

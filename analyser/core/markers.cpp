@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "analyser/core/settings_file.h"
+#include "analyser/core/number_text.h"
 #include "platform/text/number_format.h"
 #include "platform/text/rounding.h"
 

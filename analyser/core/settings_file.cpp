@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "analyser/core/language.h"
+#include "analyser/core/number_text.h"
 #include "platform/dialogs/message_hook.h"
 #include "platform/settings/ini_file.h"
 #include "platform/text/rounding.h"
@@ -79,15 +80,6 @@ std::string resolveFileNoCase(const std::string& dir, const std::string& name) {
         if (equalNoCase(entry, name)) return base + entry;
     }
     return base + name;
-}
-
-platform::NumberLocale numberLocaleFor(const Variables& v) {
-    platform::NumberLocale loc = platform::systemNumberLocale();
-    if (v.DecimalChar.size() == 1) {
-        loc.decimalSeparator = v.DecimalChar[0];
-        if (loc.thousandsSeparator == loc.decimalSeparator) loc.thousandsSeparator = loc.decimalSeparator == ',' ? '.' : ',';
-    }
-    return loc;
 }
 
 StartupSettings readStartupSettings(Variables& v) {

@@ -128,7 +128,4 @@ bool writeComMap(const Variables& v, const platform::ComMap& map);
 platform::ComMap readComMapFrom(const platform::IniFile& ini);
 void writeComMapTo(platform::IniFile& ini, const platform::ComMap& map);
 
-// The separators for number texts: v.DecimalChar when start-up has set it, else the locale's.
-platform::NumberLocale numberLocaleFor(const Variables& v);
-
 }  // namespace analyser

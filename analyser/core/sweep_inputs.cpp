@@ -1,7 +1,6 @@
 #include "analyser/core/sweep_inputs.h"
 #include "analyser/core/language.h"
-#include "analyser/core/settings_file.h"
-#include "platform/dialogs/message_hook.h"
+#include "analyser/core/number_text.h"
 
 #include "platform/text/number_format.h"
 #include "platform/text/rounding.h"
@@ -11,27 +10,7 @@
 
 namespace analyser {
 
-std::string notANumberMessage(const std::string& text) {
-    return "'" + text + "' is not a valid floating point value";
-}
-
-void reportNotANumber(const std::string& text) {
-    platform::showMessage(platform::MessageKind::Error, notANumberMessage(text));
-}
-
-bool readTypedNumber(const std::string& text, const Variables& v, long double& value) {
-    if (platform::parseNumber(text, value, numberLocaleFor(v))) return true;
-    reportNotANumber(text);
-    return false;
-}
-
 namespace {
-
-platform::NumberLocale localeOf(const Variables& v) {
-    platform::NumberLocale loc;
-    if (!v.DecimalChar.empty()) loc.decimalSeparator = v.DecimalChar[0];
-    return loc;
-}
 
 bool toNumber(const std::string& text, const platform::NumberLocale& loc, long double& value,
               SweepInputsResult& result) {
@@ -65,7 +44,7 @@ bool toInteger(const std::string& text, long long& value) {
 SweepInputsResult ValidateSweepInputs(Variables& v, const SweepInputTexts& edits) {
     SweepInputsResult r;
     r.texts = edits;
-    const auto loc = localeOf(v);
+    const auto loc = numberLocaleFor(v);
     const long double multiplier = v.Multiplier;
     const long double lowHz = static_cast<long double>(v.FMinHz) * multiplier;
     // A hardware maximum set high in the settings times the extender can pass what

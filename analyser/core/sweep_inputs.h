@@ -35,13 +35,6 @@ struct SweepInputsResult {
 // Numbers take "." or DecimalChar as the decimal separator.
 SweepInputsResult ValidateSweepInputs(Variables& v, const SweepInputTexts& edits);
 
-// The run-time library's message for a text that is not a number, and its error box.
-std::string notANumberMessage(const std::string& text);
-void reportNotANumber(const std::string& text);
-// A typed number ("." or the decimal separator of v); false, after the error box, when the
-// text is not one.
-bool readTypedNumber(const std::string& text, const Variables& v, long double& value);
-
 // Captions of the main window that the modes and the sweeps share.
 std::string MainWindowCaption(const Variables& v);   // " Divo dizuVOZ - Mode : " + ModeCaption + " " + HardwareText
 const char* LossCaption(bool transmission);          // "T.L." or "R.L."

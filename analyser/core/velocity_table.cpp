@@ -1,5 +1,6 @@
 #include "analyser/core/velocity_table.h"
 
+#include "analyser/core/number_text.h"
 #include "analyser/core/settings_file.h"
 #include "platform/settings/ini_file.h"
 #include "platform/text/number_format.h"

@@ -7,8 +7,7 @@
 #include <QShowEvent>
 
 #include "analyser/core/lc_calculator.h"
-#include "analyser/core/settings_file.h"
-#include "analyser/core/sweep_inputs.h"
+#include "analyser/core/number_text.h"
 #include "analyser/core/variables.h"
 #include "analyser/render/graph_readouts.h"
 #include "analyser/ui/main_window_actions.h"

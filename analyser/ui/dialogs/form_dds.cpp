@@ -4,9 +4,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "analyser/core/number_text.h"
 #include "analyser/core/settings_file.h"
 #include "analyser/core/sweep_engine.h"
-#include "analyser/core/sweep_inputs.h"
 #include "analyser/core/variables.h"
 #include "analyser/ui/lang_text.h"
 #include "analyser/ui/widgets/key_filters.h"

@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "analyser/core/markers.h"
-#include "analyser/core/sweep_inputs.h"
+#include "analyser/core/number_text.h"
 #include "analyser/ui/lang_text.h"
 #include "platform/dialogs/message_hook.h"
 #include "analyser/core/variables.h"

@@ -7,7 +7,7 @@
 #include <array>
 
 #include "analyser/core/bands.h"
-#include "analyser/core/settings_file.h"
+#include "analyser/core/number_text.h"
 #include "analyser/ui/analyser_windows.h"
 #include "analyser/ui/dialogs/form_bandes.h"
 #include "analyser/ui/main_window/form_vna.h"

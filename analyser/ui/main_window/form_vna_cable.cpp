@@ -7,8 +7,7 @@
 #include <QPushButton>
 
 #include "analyser/core/cable_length.h"
-#include "analyser/core/settings_file.h"
-#include "analyser/core/sweep_inputs.h"
+#include "analyser/core/number_text.h"
 #include "analyser/ui/analyser_windows.h"
 #include "analyser/ui/dialogs/form_calcule.h"
 #include "analyser/ui/dialogs/form_saisie.h"

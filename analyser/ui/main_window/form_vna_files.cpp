@@ -8,9 +8,8 @@
 
 #include "analyser/core/compute_measures.h"
 #include "analyser/core/csv_export.h"
-#include "analyser/core/settings_file.h"
+#include "analyser/core/number_text.h"
 #include "analyser/core/sweep_file.h"
-#include "analyser/core/sweep_inputs.h"
 #include "analyser/ui/file_dialogs.h"
 #include "analyser/ui/lang_text.h"
 #include "analyser/ui/main_window/form_vna.h"

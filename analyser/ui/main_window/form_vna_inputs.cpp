@@ -3,6 +3,7 @@
 
 #include "analyser/core/calibration_file.h"
 #include "analyser/core/compute_measures.h"
+#include "analyser/core/number_text.h"
 #include "platform/dialogs/message_hook.h"
 #include "analyser/core/sweep_inputs.h"
 #include "analyser/ui/main_window/form_vna.h"
@@ -11,23 +12,13 @@
 using platform::MessageKind;
 using platform::showMessage;
 
-namespace {
-
-platform::NumberLocale localeOf(const analyser::Variables& v) {
-    platform::NumberLocale loc = platform::systemNumberLocale();
-    if (!v.DecimalChar.empty()) loc.decimalSeparator = v.DecimalChar[0];
-    return loc;
-}
-
-}  // namespace
-
 // A text that is no number yet ("-", "-.", "0." on the way to "-0.5") changes nothing
 // and asks nothing: the offset in force stays until the text reads as a number. A value
 // of 0 keeps the text as typed, so the next digit can follow.
 void TFormVna::EditCalageRlChange() {
     const QString text = EditCalageRl->text();
     long double value = 0;
-    if (!platform::parseNumber(text.toStdString(), value, localeOf(V))) return;
+    if (!platform::parseNumber(text.toStdString(), value, analyser::numberLocaleFor(V))) return;
     if (value < -60 || value > 60) {
         V.RLOffset = 0;
         EditCalageRl->setText("0");  // runs this handler once more, for "0"
@@ -42,8 +33,8 @@ void TFormVna::EditCalageRlChange() {
 // again, so that what is shown (and saved with a sweep) is what is applied.
 void TFormVna::EditCalageRlExit() {
     long double value = 0;
-    if (platform::parseNumber(EditCalageRl->text().toStdString(), value, localeOf(V))) return;
-    EditCalageRl->setText(QString::fromStdString(platform::formatGeneral(V.RLOffset, localeOf(V))));
+    if (platform::parseNumber(EditCalageRl->text().toStdString(), value, analyser::numberLocaleFor(V))) return;
+    EditCalageRl->setText(QString::fromStdString(platform::formatGeneral(V.RLOffset, analyser::numberLocaleFor(V))));
 }
 
 void TFormVna::loadCalibration() { analyser::LoadCalibration(V); }

@@ -14,8 +14,7 @@
 
 #include "analyser/core/language.h"
 #include "analyser/core/markers.h"
-#include "analyser/core/settings_file.h"
-#include "analyser/core/sweep_inputs.h"
+#include "analyser/core/number_text.h"
 #include "platform/dialogs/message_hook.h"
 #include "analyser/render/graph_scale.h"
 #include "analyser/ui/analyser_windows.h"

@@ -9,9 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "analyser/core/cable_length.h"
+#include "analyser/core/number_text.h"
 #include "analyser/ui/analyser_windows.h"
 #include "analyser/ui/dialogs/form_saisie.h"
-#include "analyser/core/settings_file.h"
 #include "platform/text/number_format.h"
 #include "emulators/dizuvoz/emulator.h"
 #include "analyser/ui/tests/emulated_instrument.h"
