@@ -23,6 +23,16 @@ constexpr milliseconds kShortPause{1};     // around the park and probe lines
 constexpr microseconds kPollInterval{500};
 
 std::string numberText(int64_t value) { return std::to_string(value); }
+
+// What a link without a view reports to.
+class NoSweepView : public SweepView {
+public:
+    void setLed(bool) override {}
+    void setProgressText(const std::string&) override {}
+    void setStepText(const std::string&) override {}
+    void sweepTimedOut() override {}
+    bool stepBugCompensation() const override { return false; }
+};
 }  // namespace
 
 int64_t DdsWord(long double hz, int multiplier, long double countsPerHz) {
@@ -41,16 +51,21 @@ std::string ProgressText(std::size_t received, std::size_t expected) {
     return numberText(std::min<int64_t>(p, 100)) + "%";
 }
 
-InstrumentLink::InstrumentLink(Variables& vars, InstrumentPort& port, LinkClock& clock, SweepView& view)
-    : m_vars(vars), m_port(port), m_clock(clock), m_view(view), m_locale(platform::systemNumberLocale()) {
+InstrumentLink::InstrumentLink(Variables& vars, InstrumentPort& port, LinkClock& clock)
+    : m_vars(vars), m_port(port), m_clock(clock), m_locale(platform::systemNumberLocale()) {
     m_reply.reserve(4 * (kMaxSamples + 2) + 4096);
+}
+
+SweepView& InstrumentLink::view() {
+    static NoSweepView none;
+    return m_view ? *m_view : none;
 }
 
 int32_t InstrumentLink::ShowStep(double startHz, double endHz, double samples) {
     const int64_t n = platform::roundHalfEven((static_cast<long double>(endHz) - startHz) / samples);
     const auto step = static_cast<int32_t>(std::clamp<int64_t>(n, std::numeric_limits<int32_t>::min(),
                                                                std::numeric_limits<int32_t>::max()));
-    m_view.setStepText("(Step : " + numberText(step) + " Hz)");
+    view().setStepText("(Step : " + numberText(step) + " Hz)");
     return step;
 }
 
@@ -107,9 +122,9 @@ bool InstrumentLink::send(const std::string& line) {
 
 bool InstrumentLink::Sweep(uint16_t samples, bool transmission, double startHz, double endHz) {
     samples = std::clamp<uint16_t>(samples, 1, kMaxSamples);
-    m_view.setLed(true);
+    view().setLed(true);
     auto fail = [this] {
-        m_view.setLed(false);
+        view().setLed(false);
         return false;
     };
     try {
@@ -121,11 +136,11 @@ bool InstrumentLink::Sweep(uint16_t samples, bool transmission, double startHz, 
         return fail();
     }
     std::string progress = "0%";
-    m_view.setProgressText(progress);
+    view().setProgressText(progress);
     m_clock.pause(kShortPause);
 
     m_vars.StepHz = static_cast<float>(ShowStep(startHz, endHz, samples));
-    const bool compensate = m_view.stepBugCompensation();
+    const bool compensate = view().stepBugCompensation();
     if (compensate) startHz -= m_vars.StepHz;
 
     const int count = samples + 2;
@@ -145,13 +160,13 @@ bool InstrumentLink::Sweep(uint16_t samples, bool transmission, double startHz, 
     m_reply.clear();
     while (m_reply.size() < expected) {
         if (m_clock.now() - t0 > kSweepTimeout) {
-            m_view.setLed(false);
+            view().setLed(false);
             try {
                 m_port.readAll();
             } catch (const platform::SerialError&) {
             }
             showMessage(MessageKind::Error, kNoReceiptError);
-            m_view.sweepTimedOut();
+            view().sweepTimedOut();
             return false;
         }
         try {
@@ -163,7 +178,7 @@ bool InstrumentLink::Sweep(uint16_t samples, bool transmission, double startHz, 
         std::string now = ProgressText(m_reply.size(), expected);
         if (now != progress) {
             progress = std::move(now);
-            m_view.setProgressText(progress);
+            view().setProgressText(progress);
         }
         if (m_reply.size() < expected) m_clock.pause(kPollInterval);
     }
@@ -184,8 +199,8 @@ bool InstrumentLink::Sweep(uint16_t samples, bool transmission, double startHz, 
 
     takeCalibrationValues(samples, startHz, endHz);
 
-    m_view.setProgressText(std::string());
-    m_view.setLed(false);
+    view().setProgressText(std::string());
+    view().setLed(false);
     return true;
 }
 
@@ -195,7 +210,7 @@ void InstrumentLink::takeCalibrationValues(uint16_t samples, double startHz, dou
     const CalibrationInputs inputs{startHz, endHz, samples, m_vars.Multiplier, m_vars.FMaxHz};
     if (!m_vars.RecalcCal && m_haveCalibrationInputs && inputs == m_lastCalibrationInputs) return;
 
-    m_view.setStepText("(Step : " +
+    view().setStepText("(Step : " +
                        platform::formatThousands(platform::roundHalfEven(m_vars.StepHz), m_locale) + "Hz)");
     const int multiplier = m_vars.Multiplier > 0 ? m_vars.Multiplier : 1;
     const long double k = m_vars.FMaxHz / 1000.0L;
@@ -238,7 +253,7 @@ bool InstrumentLink::ParkInstrument() {
 }
 
 bool InstrumentLink::SetGeneratorFrequency(double hz, double countsPerHz) {
-    m_view.setLed(true);
+    view().setLed(true);
     bool ok = true;
     try {
         m_port.discardReceive();
@@ -264,7 +279,7 @@ bool InstrumentLink::SetGeneratorFrequency(double hz, double countsPerHz) {
         ok = send("0");
     }
     if (ok) m_clock.pause(kShortPause);
-    m_view.setLed(false);
+    view().setLed(false);
     return true;
 }
 

@@ -53,7 +53,11 @@ std::string ProgressText(std::size_t received, std::size_t expected);
 
 class InstrumentLink {
 public:
-    InstrumentLink(Variables& vars, InstrumentPort& port, LinkClock& clock, SweepView& view);
+    InstrumentLink(Variables& vars, InstrumentPort& port, LinkClock& clock);
+
+    // Where the link reports; null (the start) reports nowhere and leaves the step bug
+    // uncompensated. The view must outlive the link or be taken away first.
+    void setView(SweepView* view) { m_view = view; }
 
     // Thousands separator of the step text; the system's locale by default.
     void setNumberLocale(const platform::NumberLocale& locale) { m_locale = locale; }
@@ -79,6 +83,7 @@ private:
     void serialFailure(const std::string& text);
     void closeAfterFailure();   // a port whose write failed: closed, ComOpen false
     void takeCalibrationValues(uint16_t samples, double startHz, double endHz);
+    SweepView& view();   // the view set, or one that shows nothing
 
     struct CalibrationInputs {
         double startHz = 0, endHz = 0;
@@ -91,7 +96,7 @@ private:
     Variables& m_vars;
     InstrumentPort& m_port;
     LinkClock& m_clock;
-    SweepView& m_view;
+    SweepView* m_view = nullptr;
     platform::NumberLocale m_locale;
     bool m_haveCalibrationInputs = false;
     CalibrationInputs m_lastCalibrationInputs;

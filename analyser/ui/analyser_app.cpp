@@ -13,20 +13,6 @@ QString defaultInstanceLockPath() {
     return dir + "/Divo_dizuVOZ.lock";
 }
 
-void SweepViewRelay::setLed(bool on) {
-    if (m_target) m_target->setLed(on);
-}
-void SweepViewRelay::setProgressText(const std::string& text) {
-    if (m_target) m_target->setProgressText(text);
-}
-void SweepViewRelay::setStepText(const std::string& text) {
-    if (m_target) m_target->setStepText(text);
-}
-void SweepViewRelay::sweepTimedOut() {
-    if (m_target) m_target->sweepTimedOut();
-}
-bool SweepViewRelay::stepBugCompensation() const { return m_target && m_target->stepBugCompensation(); }
-
 // The catalogue lists nothing until the start-up has read the settings' COM map and
 // rebuilt it: no port is scanned twice.
 static platform::CatalogueSources nothingListed() {
@@ -42,16 +28,18 @@ AnalyserApp::AnalyserApp(AnalyserEnvironment env)
       m_clock(m_env.clock ? *m_env.clock : m_systemClock),
       m_catalogue(platform::ComMap{}, nothingListed()),
       m_port(m_catalogue),
-      m_link(*m_vars, m_port, m_clock, m_sweepView) {
+      m_link(*m_vars, m_port, m_clock) {
     m_vars->ProgramDir = m_env.programDir;
     m_main = std::make_unique<TFormVna>(services());
-    m_sweepView.forwardTo(&m_main->sweepView());
+    m_link.setView(m_main.get());
     m_windows.setContext(context());
     m_main->FormVNACreate();
 }
 
 AnalyserApp::~AnalyserApp() {
     m_windows.closeAll();
+    // The link outlives the main window: it must not report to a window being taken apart.
+    m_link.setView(nullptr);
     m_main.reset();
 }
 

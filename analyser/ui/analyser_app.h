@@ -14,21 +14,6 @@ class TFormVna;
 
 namespace analyser::ui {
 
-// The link reports to the main window, which is built after the link: this hands each
-// report on once the main window is there.
-class SweepViewRelay : public analyser::SweepView {
-public:
-    void forwardTo(analyser::SweepView* target) { m_target = target; }
-    void setLed(bool on) override;
-    void setProgressText(const std::string& text) override;
-    void setStepText(const std::string& text) override;
-    void sweepTimedOut() override;
-    bool stepBugCompensation() const override;
-
-private:
-    analyser::SweepView* m_target = nullptr;
-};
-
 class AnalyserApp {
 public:
     // Builds every piece and runs the main window's start-up.
@@ -55,8 +40,7 @@ private:
     analyser::LinkClock& m_clock;
     platform::PortCatalogue m_catalogue;
     analyser::SerialInstrumentPort m_port;
-    SweepViewRelay m_sweepView;
-    analyser::InstrumentLink m_link;
+    analyser::InstrumentLink m_link;   // reports to m_main while it lives
     std::unique_ptr<TFormVna> m_main;
     AnalyserWindows m_windows;   // declared last: the dialogs go before the main window
 };

@@ -42,7 +42,8 @@ protected:
     void startProgram(Variables& v) {
         v.ComNumber = 7;
         v.ComSelected = true;
-        link = std::make_unique<InstrumentLink>(v, *port, clock, view);
+        link = std::make_unique<InstrumentLink>(v, *port, clock);
+        link->setView(&view);
     }
 
     // Magnitude word of calibration point k (1..1000) in the reply to the last command:
@@ -139,7 +140,8 @@ TEST_F(CalibrationOverPty, FailedStepLeavesTheRecordAndClosesThePort) {
     emulator->setFault(dizuvoz::Fault::Silent);
     for (CalibrationPath path : {CalibrationPath::Reflection, CalibrationPath::Transmission}) {
         messages.clear();
-        InstrumentLink silent(*vars, *port, fast, view);
+        InstrumentLink silent(*vars, *port, fast);
+        silent.setView(&view);
         EXPECT_FALSE(runCalibrationStep(*vars, silent, fast, path));
         EXPECT_FALSE(port->isOpen());
         EXPECT_FALSE(vars->ComOpen);

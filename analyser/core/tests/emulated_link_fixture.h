@@ -30,7 +30,8 @@ protected:
             ports, platform::CatalogueSources{false, false, "/nonexistent"});
         port = std::make_unique<SerialInstrumentPort>(*catalogue);
         vars = std::make_unique<Variables>();
-        link = std::make_unique<InstrumentLink>(*vars, *port, *clock, view);
+        link = std::make_unique<InstrumentLink>(*vars, *port, *clock);
+        link->setView(&view);
     }
 
     platform::ComMap morePorts;

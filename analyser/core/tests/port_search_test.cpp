@@ -156,7 +156,8 @@ TEST_F(ProbeOverPty, DevicesHoldingTheLineAreNotFoundAndReleaseThePort) {
     platform::PortCatalogue both({{3, flooding.slavePath()}, {4, deaf.slavePath()}},
                                  platform::CatalogueSources{false, false, "/nonexistent"});
     SerialInstrumentPort ownPort(both);
-    InstrumentLink ownLink(*vars, ownPort, *clock, view);
+    InstrumentLink ownLink(*vars, ownPort, *clock);
+    ownLink.setView(&view);
 
     EXPECT_FALSE(ProbePort(ownLink, ownPort, *vars, both, "COM3"));
     EXPECT_FALSE(ProbePort(ownLink, ownPort, *vars, both, "COM4"));

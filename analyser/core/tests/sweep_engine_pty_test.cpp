@@ -222,7 +222,8 @@ TEST(LinkStall, ParkOnALineThatTakesNoDataClosesThePortWithinTheLimit) {
     test::VirtualClock clock;
     test::RecordingView view;
     test::MessageCapture messages;
-    InstrumentLink link(*vars, port, clock, view);
+    InstrumentLink link(*vars, port, clock);
+    link.setView(&view);
     ASSERT_TRUE(link.OpenPort());
     pty.fillUnread();
 

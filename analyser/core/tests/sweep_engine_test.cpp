@@ -70,7 +70,8 @@ std::string numberedReply(int n) {
 }
 
 struct Bench {
-    Bench() : vars(std::make_unique<Variables>()), link(*vars, port, clock, view) {
+    Bench() : vars(std::make_unique<Variables>()), link(*vars, port, clock) {
+        link.setView(&view);
         vars->ComOpen = true;
         port.opened = true;
         link.setNumberLocale({'.', ','});
@@ -229,7 +230,8 @@ TEST(SweepWire, EachCommandIsPacedLineByLine) {
         test::RecordingView view;
         auto vars = std::make_unique<Variables>();
         vars->ComOpen = true;
-        InstrumentLink link(*vars, port, clock, view);
+        InstrumentLink link(*vars, port, clock);
+        link.setView(&view);
         EXPECT_TRUE(c.run(link));
         EXPECT_EQ(events, c.expected);
     }
@@ -248,6 +250,24 @@ TEST(SweepCalibration, ThousandSamplesFillPointsUpTo1001) {
     EXPECT_EQ(b.vars->CalSweepRef[1000], 999);
     EXPECT_EQ(b.vars->CalSweepTra[1000], -999);
     EXPECT_EQ(b.vars->CalSweepRef[1], 1);
+}
+
+// The application takes the view away before the main window goes: the link then tells
+// nothing to anyone, whatever way the sweep ends.
+TEST(SweepLink, AViewTakenAwayIsToldNothingAndTheStepBugIsNotCompensated) {
+    Bench b;
+    ASSERT_TRUE(b.view.compensation);
+    b.link.setView(nullptr);
+    b.port.replies = {numberedReply(1002), numberedReply(12).substr(0, 20)};
+    EXPECT_EQ(b.link.ShowStep(1e6, 180e6, 500), 358000);
+    ASSERT_TRUE(b.link.Sweep(1000, false, 100000, 180e6));
+    EXPECT_EQ(b.port.written, "0\r1073752\r1002\r1931680\r") << "the uncompensated start";
+    EXPECT_FALSE(b.link.Sweep(10, true, 1e6, 2e6));
+    EXPECT_EQ(b.messages.texts(), std::vector<std::string>{"No receipt of the data since the material ! (1)"});
+    EXPECT_TRUE(b.view.led.empty());
+    EXPECT_TRUE(b.view.progress.empty());
+    EXPECT_TRUE(b.view.steps.empty());
+    EXPECT_EQ(b.view.timeouts, 0);
 }
 
 TEST(SweepLink, OpenPortWithoutSelectedPortReportsAccessError) {

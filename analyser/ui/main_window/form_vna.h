@@ -39,11 +39,10 @@ class TLed;
 
 namespace analyser::ui {
 class FileDialogs;
-class FormVnaView;
 struct MenuRow;
 }  // namespace analyser::ui
 
-class TFormVna : public QMainWindow, public analyser::ui::MainWindowActions {
+class TFormVna : public QMainWindow, public analyser::ui::MainWindowActions, public analyser::SweepView {
     Q_OBJECT
 public:
     // Builds the controls and the menu; the application then runs FormVNACreate.
@@ -54,8 +53,13 @@ public:
     bool refusedAsSecondCopy() const { return m_secondCopy; }
 
     analyser::Variables& vars() { return V; }
-    // What the sweep engine shows in this window.
-    analyser::SweepView& sweepView();
+
+    // What the sweep engine shows in this window (form_vna_measure.cpp).
+    void setLed(bool on) override;
+    void setProgressText(const std::string& text) override;
+    void setStepText(const std::string& text) override;
+    void sweepTimedOut() override;
+    bool stepBugCompensation() const override;
 
     // What a dialog may ask of this window.
     QWidget* mainWindow() override { return this; }
@@ -157,7 +161,7 @@ public:
     void MLanguageClick();
     void MAproposClick();
 
-    void DrawGraph();
+    void DrawGraph();   // form_vna_graph.cpp
     // The window's switches that DrawGraph follows.
     analyser::GraphControls graphControls() const;
 
@@ -269,8 +273,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    friend class analyser::ui::FormVnaView;
-
     void buildControls();
     void buildMenu();
     void addMenuRow(const analyser::ui::MenuRow& row);
@@ -321,7 +323,6 @@ private:
     analyser::ui::AnalyserWindows& m_windows;
     const analyser::ui::AnalyserEnvironment& m_env;
     std::unique_ptr<QLockFile> m_instanceLock;
-    std::unique_ptr<analyser::ui::FormVnaView> m_view;
     std::map<std::string, QActionGroup*> m_radioGroups;   // menu radio groups by name
     bool m_secondCopy = false;
     bool m_created = false;

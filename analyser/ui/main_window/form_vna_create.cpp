@@ -1,4 +1,4 @@
-// Start-up, closing, resizing and drawing of the main window.
+// Start-up, closing and resizing of the main window.
 #include "analyser/ui/main_window/form_vna.h"
 
 #include <QAction>
@@ -14,13 +14,11 @@
 #include <QLocale>
 #include <QLockFile>
 #include <QMenu>
-#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QTimer>
 #include <QToolButton>
-#include <algorithm>
 
 #include "analyser/core/bands.h"
 #include "analyser/core/colours.h"
@@ -29,10 +27,7 @@
 #include "platform/dialogs/message_hook.h"
 #include "analyser/core/settings_file.h"
 #include "analyser/core/sweep_inputs.h"
-#include "analyser/render/draw_graph.h"
 #include "analyser/ui/analyser_app.h"
-#include "analyser/ui/dialogs/form_calcule.h"
-#include "analyser/ui/main_window/form_vna_view.h"
 #include "analyser/ui/widgets/colour_value.h"
 #include "analyser/ui/widgets/led.h"
 #include "platform/text/number_format.h"
@@ -51,7 +46,6 @@ TFormVna::TFormVna(const analyser::ui::AnalyserServices& services)
       m_windows(services.Windows),
       m_env(services.Env) {
     setObjectName("FormVna");
-    m_view = std::make_unique<analyser::ui::FormVnaView>(*this);
     buildControls();
     buildMenu();
     setMinimumSize(800, 570);
@@ -84,8 +78,6 @@ TFormVna::~TFormVna() {
     // then must not reach a handler of this class.
     for (QObject* child : findChildren<QObject*>()) child->disconnect(this);
 }
-
-analyser::SweepView& TFormVna::sweepView() { return *m_view; }
 
 void TFormVna::setWindowCaption(const std::string& text) { setWindowTitle(QString::fromStdString(text)); }
 
@@ -278,54 +270,5 @@ void TFormVna::resizeEvent(QResizeEvent* event) {
 void TFormVna::FormVNACanResize(int newWidth, int newHeight) {
     V.GraphWidth = newWidth - 130;
     V.GraphHeight = newHeight - 180;
-    DrawGraph();
-}
-
-analyser::GraphControls TFormVna::graphControls() const {
-    analyser::GraphControls c;
-    c.TraceSWR = TraceSWR->isChecked();
-    c.TraceZ = TraceZ->isChecked();
-    c.TraceRL = TraceRL->isChecked();
-    c.TracePhase = TracePhase->isChecked();
-    c.TraceRs = TraceRs->isChecked();
-    c.TraceXS = TraceXS->isChecked();
-    c.RbEpais = RbEpais->isChecked();
-    c.Echelle30 = Echelle30->isChecked();
-    c.MTracer50ohms = MTracer50ohms->isChecked();
-    c.MTracerFrequences = MTracerFrequences->isChecked();
-    c.TraceM1 = TraceM1->isChecked();
-    c.TraceM2 = TraceM2->isChecked();
-    c.TraceMini = TraceMini->isChecked();
-    c.GrosSWR = GrosSWR->isChecked();
-    c.GrosM1 = GrosM1->isChecked();
-    c.GrosM2 = GrosM2->isChecked();
-    c.MainWindowActive = isActiveWindow();
-    return c;
-}
-
-void TFormVna::DrawGraph() {
-    const analyser::GraphControls c = graphControls();
-    analyser::GraphReadouts readouts;
-    const QImage bitmap = analyser::DrawGraph(V, c, nullptr, &readouts);
-    Image->resize(V.GraphWidth > 0 ? V.GraphWidth : 0, V.GraphHeight > 0 ? V.GraphHeight : 0);
-    if (!V.SaveImageFlag && !V.PrintFlag) Image->setPixmap(QPixmap::fromImage(bitmap));
-    // After the picture: a marker box's change handler may draw the graph again.
-    if (readouts.CalculatorLabel)
-        if (TFormCalcule* calculator = m_windows.find<TFormCalcule>())
-            calculator->setFrequencyLabel(QString::fromStdString(*readouts.CalculatorLabel));
-    for (const analyser::BoxText& box : readouts.Boxes) {
-        QWidget* control = findChild<QWidget*>(QString::fromStdString(box.control));
-        if (auto* edit = qobject_cast<QLineEdit*>(control))
-            edit->setText(QString::fromStdString(box.text));
-        else if (auto* label = qobject_cast<QLabel*>(control))
-            label->setText(QString::fromStdString(box.text));
-    }
-}
-
-// Indices outside the sweep would read past the points: they are brought inside.
-void TFormVna::setMarkers(int m1Index, int m2Index) {
-    const auto inside = [this](int index) { return std::clamp(index, 0, static_cast<int>(V.Samples)); };
-    V.M1Index = static_cast<uint16_t>(inside(m1Index));
-    V.M2Index = static_cast<uint16_t>(inside(m2Index));
     DrawGraph();
 }

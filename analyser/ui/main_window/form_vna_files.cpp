@@ -10,6 +10,7 @@
 #include "analyser/core/csv_export.h"
 #include "analyser/core/number_text.h"
 #include "analyser/core/sweep_file.h"
+#include "analyser/render/draw_graph.h"
 #include "analyser/ui/file_dialogs.h"
 #include "analyser/ui/lang_text.h"
 #include "analyser/ui/main_window/form_vna.h"
@@ -20,6 +21,22 @@ using analyser::ui::FileDialogRequest;
 using analyser::ui::langText;
 
 namespace {
+
+// A data file keeps the curves, markers and scale the graph shows.
+analyser::SweepDisplay displayOf(const analyser::GraphControls& c, float rlOffsetDb) {
+    analyser::SweepDisplay display;
+    display.TraceM1 = c.TraceM1;
+    display.TraceM2 = c.TraceM2;
+    display.TraceSWR = c.TraceSWR;
+    display.TraceZ = c.TraceZ;
+    display.TraceRL = c.TraceRL;
+    display.TracePhase = c.TracePhase;
+    display.TraceRs = c.TraceRs;
+    display.TraceXS = c.TraceXS;
+    display.Echelle30 = c.Echelle30;
+    display.RlOffsetDb = rlOffsetDb;
+    return display;
+}
 
 }  // namespace
 
@@ -38,17 +55,7 @@ void TFormVna::MSauverVnaClick() {
     long double offset = 0;
     const std::string offsetText = EditCalageRl->text().toStdString();
     if (!analyser::readTypedNumber(offsetText, V, offset)) return;
-    analyser::SweepDisplay display;
-    display.TraceM1 = TraceM1->isChecked();
-    display.TraceM2 = TraceM2->isChecked();
-    display.TraceSWR = TraceSWR->isChecked();
-    display.TraceZ = TraceZ->isChecked();
-    display.TraceRL = TraceRL->isChecked();
-    display.TracePhase = TracePhase->isChecked();
-    display.TraceRs = TraceRs->isChecked();
-    display.TraceXS = TraceXS->isChecked();
-    display.Echelle30 = Echelle30->isChecked();
-    display.RlOffsetDb = static_cast<float>(offset);
+    const analyser::SweepDisplay display = displayOf(graphControls(), static_cast<float>(offset));
     analyser::saveSweepFile(path->toStdString(), analyser::makeSweepRecord(V, display));
 }
 

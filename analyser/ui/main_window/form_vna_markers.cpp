@@ -318,3 +318,11 @@ void TFormVna::GrosM2MouseUp() {
     GrosSWR->setChecked(false);
     DrawGraph();
 }
+
+// Indices outside the sweep would read past the points: they are brought inside.
+void TFormVna::setMarkers(int m1Index, int m2Index) {
+    const auto inside = [this](int index) { return std::clamp(index, 0, static_cast<int>(V.Samples)); };
+    V.M1Index = static_cast<uint16_t>(inside(m1Index));
+    V.M2Index = static_cast<uint16_t>(inside(m2Index));
+    DrawGraph();
+}

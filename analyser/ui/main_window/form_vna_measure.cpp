@@ -1,4 +1,6 @@
 // Measuring: one sweep, continuous sweeping and the loop timer.
+#include <QAction>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
@@ -9,6 +11,7 @@
 #include "analyser/ui/lang_text.h"
 #include "platform/dialogs/message_hook.h"
 #include "analyser/ui/main_window/form_vna.h"
+#include "analyser/ui/widgets/led.h"
 
 using analyser::LangSlot;
 using analyser::ui::langText;
@@ -34,6 +37,21 @@ void TFormVna::setLoopInputsEnabled(bool enabled) {
                                                       EditEchantillons})
         w->setEnabled(enabled);
 }
+
+void TFormVna::setLed(bool on) { Led->SetStatus(on); }
+
+void TFormVna::setProgressText(const std::string& text) { LabelCOM->setText(QString::fromStdString(text)); }
+
+void TFormVna::setStepText(const std::string& text) { LabelSteps->setText(QString::fromStdString(text)); }
+
+// The loop button keeps its normal caption, so F12 still starts the loop afterwards.
+void TFormVna::sweepTimedOut() {
+    setLoopIdleLook();
+    BpMesureBoucle->setText(langText(V, LangSlot::ContinuousSweep));
+    TimerBoucle->stop();
+}
+
+bool TFormVna::stepBugCompensation() const { return Compenserlebugdufirmware->isChecked(); }
 
 void TFormVna::pause(int ms) { m_clock.pause(std::chrono::milliseconds(ms)); }
 

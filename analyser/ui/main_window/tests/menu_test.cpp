@@ -28,7 +28,7 @@ TEST(FormVnaMenu, ACheckItemClickInvertsItsMarkOnceAndRunsItsHandler) {
         {f.EnableFreqExt, [&] {
              return f.MModuleMultiplicateur->menuAction()->isVisible() == f.EnableFreqExt->isChecked();
          }},
-        {f.Compenserlebugdufirmware, [&] { return f.sweepView().stepBugCompensation() ==
+        {f.Compenserlebugdufirmware, [&] { return f.stepBugCompensation() ==
                                                   f.Compenserlebugdufirmware->isChecked(); }},
     };
     for (const auto& c : cases) {
