@@ -3,6 +3,7 @@
 // link in the harness's own folder, and named in its settings file, whose [Configure]
 // section also takes the lines of configureLines ("Key=Value\r\n").
 #include <QByteArray>
+#include <QLineEdit>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -32,5 +33,15 @@ public:
 
     std::unique_ptr<dizuvoz::Emulator> emulator;
 };
+
+// One sweep of 10..20 MHz in 250 intervals, made with the main window's button as a user
+// makes it. True when the window took the range and closed the port after the sweep.
+inline bool sweepTenToTwentyMHz(TFormVna& f) {
+    f.EditFrDebut->setText("10");
+    f.EditFrFin->setText("20");
+    f.EditEchantillons->setText("250");
+    f.BpUneMesureClick();
+    return f.vars().Samples == 250 && !f.vars().ComOpen;
+}
 
 }  // namespace analyser::ui::test

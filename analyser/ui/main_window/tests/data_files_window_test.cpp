@@ -20,6 +20,7 @@
 using analyser::LangSlot;
 using analyser::ui::FileDialogRequest;
 using analyser::ui::test::EmulatedInstrument;
+using analyser::ui::test::sweepTenToTwentyMHz;
 using analyser::ui::test::WindowHarness;
 
 namespace {
@@ -90,11 +91,7 @@ protected:
         model.load = transmission ? dizuvoz::Load::Attenuator : dizuvoz::Load::Antenna;
         emulator->setLoad(model);
         if (transmission) f.MTransmissionClick();
-        f.EditFrDebut->setText("10");
-        f.EditFrFin->setText("20");
-        f.EditEchantillons->setText("250");
-        f.BpUneMesureClick();
-        ASSERT_TRUE(h.vars->Samples == 250 && !h.vars->ComOpen);
+        ASSERT_TRUE(sweepTenToTwentyMHz(f));
         f.TraceM1->setChecked(true);
         f.TraceM2->setChecked(true);
         f.setMarkers(40, 200);

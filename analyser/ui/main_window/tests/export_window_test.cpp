@@ -18,6 +18,7 @@
 using analyser::LangSlot;
 using analyser::ui::FileDialogRequest;
 using analyser::ui::test::EmulatedInstrument;
+using analyser::ui::test::sweepTenToTwentyMHz;
 using analyser::ui::test::WindowHarness;
 
 namespace {
@@ -52,12 +53,7 @@ class ExportWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         h.fileDialogs = &dialogs;
-        TFormVna& f = h.start();
-        f.EditFrDebut->setText("10");
-        f.EditFrFin->setText("20");
-        f.EditEchantillons->setText("250");
-        f.BpUneMesureClick();
-        ASSERT_EQ(h.vars->Samples, 250);
+        ASSERT_TRUE(sweepTenToTwentyMHz(h.start()));
         h.messages.clear();   // the start-up's, about files a new folder lacks
     }
 

@@ -24,6 +24,7 @@
 
 using analyser::LangSlot;
 using analyser::ui::test::EmulatedInstrument;
+using analyser::ui::test::sweepTenToTwentyMHz;
 using analyser::ui::test::PrivateCupsd;
 using analyser::ui::test::WindowHarness;
 
@@ -65,12 +66,7 @@ protected:
             GTEST_SKIP() << "cupsd runs its printer filters as user lp only for root";
         }
         ASSERT_TRUE(cupsd->running()) << cupsd->errorLog();
-        TFormVna& f = h.start();
-        f.EditFrDebut->setText("10");
-        f.EditFrFin->setText("20");
-        f.EditEchantillons->setText("250");
-        f.BpUneMesureClick();
-        ASSERT_EQ(h.vars->Samples, 250);
+        ASSERT_TRUE(sweepTenToTwentyMHz(h.start()));
         h.messages.clear();   // the start-up's, about files a new folder lacks
     }
     void TearDown() override {
