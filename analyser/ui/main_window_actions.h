@@ -45,9 +45,9 @@ public:
     virtual void applyPortChoice() = 0;
     // The print command of the File menu, enabled only while the system lists a printer.
     virtual void setPrintAvailable(bool available) = 0;
-    // One print of the graph on printer PrinterIndex of the system's list: asks for its
-    // title, renders for the printer and sends the job.
-    virtual void printGraph() = 0;
+    // One print of the graph on the printer of that name: asks for its title, renders for
+    // the printer and sends the job. A printer gone meanwhile is reported and nothing prints.
+    virtual void printGraph(const QString& printerName) = 0;
 };
 
 }  // namespace analyser::ui

@@ -75,7 +75,9 @@ void TFormSelectPRN::BpOKClick() {
     V.PrinterIndex = static_cast<uint8_t>(index);
     m_currentPrinter = ComboBox1->currentText();
     hide();   // enables the main window
-    m_main.printGraph();
+    // By name: the system's list may change before the job goes out, and an index would
+    // then name another printer.
+    m_main.printGraph(m_currentPrinter);
 }
 
 void TFormSelectPRN::BpCancelClick() { hide(); }

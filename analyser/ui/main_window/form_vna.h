@@ -75,7 +75,7 @@ public:
     void extenderOff() override { MultiplicateurNonClick(); }
     void setMainEnabled(bool enabled) override { setEnabled(enabled); }
     void setPrintAvailable(bool available) override;
-    void printGraph() override;
+    void printGraph(const QString& printerName) override;
     bool enterMarkerFrequency(int marker, const QString& text) override;
     void applyPortChoice() override;
 

@@ -67,7 +67,7 @@ void TFormVna::setPrintAvailable(bool available) { MImprimer->setEnabled(availab
 
 void TFormVna::updatePrintAvailability() { setPrintAvailable(!QPrinterInfo::availablePrinterNames().isEmpty()); }
 
-void TFormVna::printGraph() {
+void TFormVna::printGraph(const QString& printerName) {
     FlagForOnePass pass(V.PrintFlag);
     const QString caption = langText(V, LangSlot::Print);
     const QString prompt = langText(V, LangSlot::PrintTitlePrompt);
@@ -75,21 +75,23 @@ void TFormVna::printGraph() {
                                          : QInputDialog::getText(this, caption, prompt);
     V.GraphTitle = title.toStdString();
 
-    // The list may have changed since the choice; the index is checked against it now.
-    const QStringList printers = QPrinterInfo::availablePrinterNames();
-    if (V.PrinterIndex >= printers.size()) {
-        reportError("Printer index out of range");
+    // The printer may have gone while the title was asked. Qt keeps its previous printer
+    // when a name names none, so the name it took is checked too: the job must never go
+    // to another printer than the one chosen.
+    const std::string gone = "Printer \"" + printerName.toStdString() + "\" is no longer available";
+    if (!QPrinterInfo::availablePrinterNames().contains(printerName)) {
+        reportError(gone);
         return;
     }
     QPrinter printer(QPrinter::HighResolution);
-    printer.setPrinterName(printers[V.PrinterIndex]);
-    if (!printer.isValid()) {
-        reportError("Printer selected is not valid");
+    printer.setPrinterName(printerName);
+    if (printer.printerName() != printerName || !printer.isValid()) {
+        reportError(gone);
         return;
     }
     printer.setPageOrientation(QPageLayout::Landscape);
     printer.setDocName(QString::fromStdString(analyser::ui::printJobTitle(V.GraphTitle)));
 
     const QImage bitmap = analyser::DrawGraph(V, graphControls());
-    if (!analyser::ui::printStretched(printer, bitmap)) reportError("Printing on " + printers[V.PrinterIndex].toStdString() + " failed");
+    if (!analyser::ui::printStretched(printer, bitmap)) reportError("Printing on " + printerName.toStdString() + " failed");
 }

@@ -44,7 +44,7 @@ public:
     void setPrintAvailable(bool available) override {
         calls.push_back(std::string("setPrintAvailable ") + (available ? "1" : "0"));
     }
-    void printGraph() override { calls.push_back("printGraph"); }
+    void printGraph(const QString& printerName) override { calls.push_back("printGraph " + printerName.toStdString()); }
 
 private:
     // Declared before the window: a widget needs the application first.

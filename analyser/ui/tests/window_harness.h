@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QString>
 #include <QTest>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -45,6 +46,7 @@ public:
         env.fileDialogs = fileDialogs;
         env.inputBox = [this](QWidget*, const QString& caption, const QString& prompt) {
             prompts.emplace_back(caption, prompt);
+            if (whilePrompting) whilePrompting();
             return inputAnswer;
         };
         app = std::make_unique<AnalyserApp>(env);
@@ -70,6 +72,7 @@ public:
     FileDialogs* fileDialogs = nullptr;    // the open and save dialogs; null: Qt's
     QString inputAnswer;                   // what every text prompt answers
     std::vector<std::pair<QString, QString>> prompts;   // caption and prompt of each one asked
+    std::function<void()> whilePrompting;   // what happens while a prompt waits for its answer
     std::unique_ptr<AnalyserApp> app;
     analyser::Variables* vars = nullptr;   // the application's, once started
     testsupport::MessageCapture capture;

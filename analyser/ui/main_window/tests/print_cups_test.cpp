@@ -43,6 +43,12 @@ QString run(const QString& program, const QStringList& arguments) {
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+// The jobs the print system was given, finished or not: one line each, the printer's
+// name first.
+QStringList jobs() {
+    return run("lpstat", {"-W", "all", "-o"}).split('\n', Qt::SkipEmptyParts);
+}
+
 QStringList items(const QComboBox* box) {
     QStringList list;
     for (int i = 0; i < box->count(); ++i) list << box->itemText(i);
@@ -104,6 +110,7 @@ TEST_F(PrintCupsTest, ASweepPrintsAsOneLandscapePageWithTheJobName) {
     EXPECT_TRUE(dialog->BpOK->isEnabled());
 
     h.inputAnswer = "Dipole " + token;
+    const QStringList jobsBefore = jobs();
     dialog->ComboBox1->setCurrentText("PDF");
     dialog->BpOK->click();
     EXPECT_TRUE(f.isEnabled());
@@ -114,6 +121,10 @@ TEST_F(PrintCupsTest, ASweepPrintsAsOneLandscapePageWithTheJobName) {
     EXPECT_EQ(h.prompts[0].first.toStdString(), h.vars->LangText[LangSlot::Print].str());
     EXPECT_EQ(h.prompts[0].second.toStdString(), h.vars->LangText[LangSlot::PrintTitlePrompt].str());
     EXPECT_TRUE(h.messages.empty());
+    QStringList sent = jobs();
+    for (const QString& job : jobsBefore) sent.removeOne(job);
+    ASSERT_EQ(sent.size(), 1) << sent.join('\n').toStdString();
+    EXPECT_TRUE(sent[0].startsWith("PDF-")) << "on the printer chosen, not the default: " << sent[0].toStdString();
 
     const QDir out(PrivateCupsd::pdfFolder());
     ASSERT_TRUE(testsupport::waitUntil([&] { return !out.entryList({"*" + token + "*.pdf"}).isEmpty(); },
@@ -152,8 +163,7 @@ TEST_F(PrintCupsTest, ASweepPrintsAsOneLandscapePageWithTheJobName) {
     EXPECT_FALSE(dialog->isVisible());
 }
 
-// The print command follows the printers of the system, and a printer that went away
-// between the choice and the print gives a message, with the flag down.
+// The print command follows the printers of the system.
 TEST_F(PrintCupsTest, PrintCommandFollowsTheSystemsPrinters) {
     TFormVna& f = h.form();
     openFileMenu();
@@ -167,18 +177,44 @@ TEST_F(PrintCupsTest, PrintCommandFollowsTheSystemsPrinters) {
     EXPECT_TRUE(f.isEnabled());
 
     ASSERT_TRUE(cupsd->addPdfPrinter("First"));
-    ASSERT_TRUE(cupsd->addPdfPrinter("Gone"));
     openFileMenu();
     EXPECT_TRUE(f.MImprimer->isEnabled()) << "a printer added while the program runs";
+}
 
-    f.MImprimerClick();
-    dialog->ComboBox1->setCurrentText("Gone");
-    ASSERT_TRUE(cupsd->removePrinter("Gone"));
-    h.inputAnswer = token;
-    dialog->BpOK->click();
-    ASSERT_EQ(h.texts(), std::vector<std::string>{"Printer index out of range"});
-    EXPECT_FALSE(h.vars->PrintFlag);
-    EXPECT_TRUE(f.isEnabled());
+// A printer that goes away after it was chosen, before the OK or while the title is
+// asked, gives a message naming it and no job anywhere, even when another printer now
+// holds its place in the list; the flag is down and the main window usable.
+TEST_F(PrintCupsTest, APrinterGoneAfterTheChoicePrintsNothing) {
+    TFormVna& f = h.form();
+    for (const bool duringTitle : {false, true}) {
+        SCOPED_TRACE(duringTitle ? "gone while the title is asked" : "gone before the OK");
+        ASSERT_TRUE(cupsd->addPdfPrinter("First"));
+        ASSERT_TRUE(cupsd->addPdfPrinter("Second"));
+        ASSERT_TRUE(cupsd->setDefault("Second"));
+        h.messages.clear();
+        f.MImprimerClick();
+        TFormSelectPRN* dialog = printerDialog();
+        ASSERT_TRUE(dialog);
+        dialog->ComboBox1->setCurrentText("First");
+        ASSERT_EQ(dialog->ComboBox1->currentIndex(), 0);
+        bool removed = false;
+        if (duringTitle) {
+            h.whilePrompting = [&] { removed = cupsd->removePrinter("First"); };
+        } else {
+            removed = cupsd->removePrinter("First");
+        }
+        h.inputAnswer = token;
+        const QStringList jobsBefore = jobs();
+        dialog->BpOK->click();
+        h.whilePrompting = nullptr;
+        ASSERT_TRUE(removed);
+        EXPECT_EQ(h.texts(), std::vector<std::string>{"Printer \"First\" is no longer available"});
+        EXPECT_EQ(jobs().join('\n').toStdString(), jobsBefore.join('\n').toStdString()) << "no job sent";
+        EXPECT_FALSE(h.vars->PrintFlag);
+        EXPECT_TRUE(f.isEnabled());
+        EXPECT_FALSE(dialog->isVisible());
+        ASSERT_TRUE(cupsd->removeAllPrinters());
+    }
 }
 
 TEST_F(PrintCupsTest, CaptionsShowWholeInEnglishAndFrench) {
