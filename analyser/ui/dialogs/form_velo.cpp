@@ -139,7 +139,12 @@ analyser::VelocityTable TFormVelo::table() const {
 void TFormVelo::BpOKClick() {
     const analyser::VelocityTable rows = table();
     if (!rows[VeloRow].factor.empty()) m_main.setVelocityFactorText(rows[VeloRow].factor);
-    if (VeloModified && analyser::saveVelocityTable(V, rows)) VeloModified = false;
+    if (VeloModified) {
+        // A failed write has been reported; the window stays with the edits, so a later OK
+        // can still write them (a new showing would forget that they were typed).
+        if (!analyser::saveVelocityTable(V, rows)) return;
+        VeloModified = false;
+    }
     hide();
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // TFormVelo: the table of usual velocity factors. A click on a cell chooses its row; OK
 // puts the row's factor into the cable panel and, when anything was typed into the
-// table, writes the whole table to Divo_Velocity.ini. Edits stay in the table for the
-// rest of the run, also after Cancel.
+// table, writes the whole table to Divo_Velocity.ini; when that write fails the window
+// stays open with the edits. Edits stay in the table for the rest of the run, also after
+// Cancel.
 #include "analyser/core/velocity_table.h"
 #include "analyser/ui/analyser_context.h"
 #include "analyser/ui/dialogs/modeless_dialog.h"

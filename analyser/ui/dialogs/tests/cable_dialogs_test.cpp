@@ -87,6 +87,31 @@ TEST_F(CableDialogsTest, VelocityTableOkTakesTheChosenRowAndSavesOnlyAfterTyping
     EXPECT_EQ(analyser::loadVelocityTable(*V)[18].note, "Mine");
 }
 
+// A table that cannot be written: the message names the file, the window stays open with
+// the edits, and an OK once the file can be written saves them.
+TEST_F(CableDialogsTest, VelocityTableStaysOpenWithTheEditsWhenTheWriteFails) {
+    // A folder in the file's place stops the write even for root.
+    ASSERT_TRUE(h.folder().mkdir(analyser::kVelocityFileName));
+    TFormVelo velo(context());
+    velo.show();
+    typeInto(velo, 2, 1, "Mine");
+    h.messages.clear();   // the start-up's, about files a new folder lacks
+    velo.BpOKClick();
+    EXPECT_EQ(h.texts(), std::vector<std::string>{"Impossible d'écrire dans " + h.dir() + "/" +
+                                                  analyser::kVelocityFileName});
+    EXPECT_TRUE(velo.isVisible());
+    EXPECT_FALSE(main.window.isEnabled());
+    EXPECT_TRUE(velo.VeloModified);
+    EXPECT_EQ(velo.Tableau->item(2, 1)->text(), "Mine");
+
+    ASSERT_TRUE(h.folder().rmdir(analyser::kVelocityFileName));
+    velo.BpOKClick();
+    EXPECT_FALSE(velo.isVisible());
+    EXPECT_TRUE(main.window.isEnabled());
+    EXPECT_EQ(h.texts().size(), 1u);
+    EXPECT_EQ(analyser::loadVelocityTable(*V)[3].note, "Mine");
+}
+
 TEST_F(CableDialogsTest, CalculatorGivesThePartnerAtMarkerOne) {
     V->FreqHz[5] = 14000000;
     V->M1Index = 5;
