@@ -1,6 +1,7 @@
 #include "analyser/core/sweep_record.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "analyser/core/record_container.h"
@@ -55,8 +56,11 @@ SweepRecord makeSweepRecord(const Variables& v, const SweepDisplay& display) {
 }
 
 bool isAcceptableSweepRecord(const SweepRecord& r) {
+    // The offset is the record's only floating field. A NaN or infinity would show as text
+    // that no edit converts back; a finite one far out of range is set to 0 by the offset
+    // edit, as a typed one is.
     return r.Magic == SweepRecord::kMagic && r.Samples >= kMinSamples && r.Samples <= kMaxSamples &&
-           markerFits(r.Marker1, r.Samples) && markerFits(r.Marker2, r.Samples);
+           markerFits(r.Marker1, r.Samples) && markerFits(r.Marker2, r.Samples) && std::isfinite(r.RlOffsetDb);
 }
 
 std::vector<uint8_t> sweepRecordBytes(const SweepRecord& record) {

@@ -82,7 +82,7 @@ struct SweepDisplay {
 SweepRecord makeSweepRecord(const Variables& v, const SweepDisplay& display);
 
 // True when a loader takes the record: our magic, Samples in 10..1000, each marker -1 or
-// within 0..Samples.
+// within 0..Samples, and a finite offset (neither NaN nor infinite).
 bool isAcceptableSweepRecord(const SweepRecord& record);
 
 std::vector<uint8_t> sweepRecordBytes(const SweepRecord& record);

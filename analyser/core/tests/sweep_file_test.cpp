@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 
 #include "analyser/core/tests/settings_file_test_support.h"
 #include "analyser/compress/lzrw1.h"
@@ -168,6 +169,9 @@ TEST_F(SweepFileTest, RefusedFilesShowTheMessageAndTouchNothing) {
         {"1001 intervals", edited([](SweepRecord& r) { r.Samples = 1001; })},
         {"marker 1 past the sweep", edited([](SweepRecord& r) { r.Marker1 = 501; })},
         {"marker 2 below -1", edited([](SweepRecord& r) { r.Marker2 = -2; })},
+        {"offset NaN", edited([](SweepRecord& r) { r.RlOffsetDb = std::numeric_limits<float>::quiet_NaN(); })},
+        {"offset +infinite", edited([](SweepRecord& r) { r.RlOffsetDb = std::numeric_limits<float>::infinity(); })},
+        {"offset -infinite", edited([](SweepRecord& r) { r.RlOffsetDb = -std::numeric_limits<float>::infinity(); })},
         {"short record", asText(compressor::compressBytes(std::span(goodRecord).first(4008)))},
         {"header only", good.substr(0, 8)},
         {"truncated", good.substr(0, good.size() - 3)},
@@ -186,7 +190,8 @@ TEST_F(SweepFileTest, RefusedFilesShowTheMessageAndTouchNothing) {
     }
     // The edge values themselves are taken.
     for (const auto& content : {edited([](SweepRecord& r) { r.Samples = 1000; r.Marker1 = 1000; }),
-                                edited([](SweepRecord& r) { r.Samples = 10; r.Marker2 = 0; r.Marker1 = 10; })})
+                                edited([](SweepRecord& r) { r.Samples = 10; r.Marker2 = 0; r.Marker1 = 10; }),
+                                edited([](SweepRecord& r) { r.RlOffsetDb = -std::numeric_limits<float>::max(); })})
         EXPECT_TRUE(decodeSweepFile(asBytes(content)));
 }
 

@@ -143,12 +143,13 @@ void TFormVna::buildControls() {
     offsetCaption->setFont(offsetFont);
     EditCalageRl = placed<QLineEdit>(groupRL, "EditCalageRl", 80, 57, 38, 19);
     EditCalageRl->setText("0");
-    EditCalageRl->setMaxLength(5);
 
     new KeyFilterHook(EditFrDebut, KeyFilter::CtrlChiffrePoint, &V.DecimalChar);
     new KeyFilterHook(EditFrFin, KeyFilter::CtrlChiffrePoint, &V.DecimalChar);
     new KeyFilterHook(EditEchantillons, KeyFilter::CtrlChiffre, &V.DecimalChar);
-    new KeyFilterHook(EditCalageRl, KeyFilter::CtrlDecalageRL, &V.DecimalChar);
+    // Five typed characters; a loaded offset comes in whole (a single's full value is
+    // longer), so the limit binds typing only.
+    new KeyFilterHook(EditCalageRl, KeyFilter::CtrlDecalageRL, &V.DecimalChar, 5);
 
     // Markers and the SWR minimum.
     y = 436;

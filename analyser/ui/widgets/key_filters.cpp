@@ -23,8 +23,8 @@ char CtrlDecalageRL(char key, char decimalChar) {
     return key;
 }
 
-KeyFilterHook::KeyFilterHook(QLineEdit* edit, KeyFilter kind, const std::string* decimalChar)
-    : QObject(edit), m_edit(edit), m_kind(kind), m_decimalChar(decimalChar) {
+KeyFilterHook::KeyFilterHook(QLineEdit* edit, KeyFilter kind, const std::string* decimalChar, int typedLimit)
+    : QObject(edit), m_edit(edit), m_kind(kind), m_decimalChar(decimalChar), m_typedLimit(typedLimit) {
     edit->installEventFilter(this);
 }
 
@@ -58,6 +58,7 @@ bool KeyFilterHook::eventFilter(QObject* watched, QEvent* event) {
         break;
     }
     if (kept == '\0') return true;
+    if (m_typedLimit > 0 && m_edit->text().size() - m_edit->selectedText().size() >= m_typedLimit) return true;
     if (kept == typed) return false;  // the edit inserts it itself
     m_edit->insert(QString(QChar(kept)));
     return true;

@@ -9,9 +9,12 @@
 #include <QTest>
 #include <cstdlib>
 #include <deque>
+#include <limits>
+#include <span>
 #include <gtest/gtest.h>
 
 #include "analyser/core/language.h"
+#include "analyser/core/sweep_file.h"
 #include "analyser/ui/file_dialogs.h"
 #include "analyser/ui/tests/emulated_instrument.h"
 #include "analyser/ui/tests/window_harness.h"
@@ -175,6 +178,14 @@ TEST_F(DataFilesWindowTest, RefusedFilesAreReportedAndChangeNothing) {
     ASSERT_GT(good.size(), 100);
     QByteArray flipped = good;
     flipped[good.size() / 2] = static_cast<char>(flipped[good.size() / 2] ^ 0x10);
+    // The saved sweep again, through the container, with another offset.
+    const auto withOffset = [&](float offsetDb) {
+        auto record = analyser::decodeSweepFile(std::span(reinterpret_cast<const uint8_t*>(good.data()), good.size()));
+        EXPECT_TRUE(record);
+        record->RlOffsetDb = offsetDb;
+        const std::vector<uint8_t> bytes = analyser::encodeSweepFile(*record);
+        return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+    };
 
     const struct {
         const char* name;
@@ -185,6 +196,9 @@ TEST_F(DataFilesWindowTest, RefusedFilesAreReportedAndChangeNothing) {
         {"text.dizuVOZ", QByteArray("Frequency,Loss\r\n1000000,12.5\r\n"), "dizuVOZ file incompatible !"},
         {"cut.dizuVOZ", good.left(good.size() / 2), "dizuVOZ file incompatible !"},
         {"flipped.dizuVOZ", flipped, "dizuVOZ file incompatible !"},
+        {"nan.dizuVOZ", withOffset(std::numeric_limits<float>::quiet_NaN()), "dizuVOZ file incompatible !"},
+        {"inf.dizuVOZ", withOffset(std::numeric_limits<float>::infinity()), "dizuVOZ file incompatible !"},
+        {"-inf.dizuVOZ", withOffset(-std::numeric_limits<float>::infinity()), "dizuVOZ file incompatible !"},
         {"missing.dizuVOZ", QByteArray(), "Cannot open file"},
     };
     const SweepOnScreen before = onScreen(f);
@@ -198,6 +212,30 @@ TEST_F(DataFilesWindowTest, RefusedFilesAreReportedAndChangeNothing) {
         EXPECT_EQ(h.messages[0].kind, platform::MessageKind::Error);
         EXPECT_EQ(h.texts()[0].rfind(c.message, 0), 0u) << h.texts()[0];
         EXPECT_EQ(onScreen(f), before);
+    }
+
+    // Finite offsets load: the single's full value comes into the edit whole, longer than
+    // the five characters one can type; one out of the edit's range is set to 0 as a typed
+    // one is. The sweep then saves back.
+    const QString point = QString::fromStdString(h.vars->DecimalChar);
+    const struct {
+        float offsetDb;
+        QString shown;
+        double applied;
+    } finite[] = {{-3.37f, "-3" + point + "36999988555908", static_cast<double>(-3.37f)}, {1e30f, "0", 0.0}};
+    for (const auto& c : finite) {
+        SCOPED_TRACE(c.offsetDb);
+        h.writeFile("finite.dizuVOZ", withOffset(c.offsetDb));
+        h.messages.clear();
+        dialogs.answers = {h.file("finite.dizuVOZ"), h.file("again.dizuVOZ")};
+        f.MChargerVna->trigger();
+        EXPECT_EQ(f.EditCalageRl->text(), c.shown);
+        EXPECT_NEAR(h.vars->RLOffset, c.applied, 1e-12);
+        f.MSauverVna->trigger();
+        EXPECT_TRUE(h.messages.empty()) << ::testing::PrintToString(h.texts());
+        const auto saved = analyser::loadSweepFile(h.file("again.dizuVOZ").toStdString());
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(saved->RlOffsetDb, static_cast<float>(c.applied));
     }
 }
 

@@ -56,4 +56,30 @@ TEST(KeyFilters, TypingIntoEditsGoesThroughTheFilter) {
     EXPECT_EQ(freq.text(), "0.1");
 }
 
+// A typing limit stops typed characters only: a longer text the program puts in stays
+// whole, can be shortened, and a selection can still be typed over.
+TEST(KeyFilters, TypingLimitBindsTypedCharactersOnly) {
+    testsupport::testApplication();
+    std::string decimal = ".";
+    QLineEdit offset;
+    new KeyFilterHook(&offset, KeyFilter::CtrlDecalageRL, &decimal, 5);
+    QTest::keyClicks(&offset, "-12.345");
+    EXPECT_EQ(offset.text(), "-12.3");
+
+    offset.setText("-3.36999988555908");
+    EXPECT_EQ(offset.text(), "-3.36999988555908");
+    offset.end(false);
+    QTest::keyClicks(&offset, "7");
+    EXPECT_EQ(offset.text(), "-3.36999988555908");
+    QTest::keyClick(&offset, Qt::Key_Backspace);
+    EXPECT_EQ(offset.text(), "-3.3699998855590");
+
+    offset.setText("1.25");
+    offset.selectAll();
+    QTest::keyClicks(&offset, "2.5");
+    EXPECT_EQ(offset.text(), "2.5");
+    QTest::keyClicks(&offset, "-1.75");
+    EXPECT_EQ(offset.text(), "-1.75") << "the minus empties the edit first";
+}
+
 }  // namespace
