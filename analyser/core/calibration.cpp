@@ -26,7 +26,13 @@ bool runCalibrationStep(Variables& v, InstrumentLink& link, LinkClock& clock, Ca
         link.ClosePort();
         return false;
     }
-    if (transmission) clock.pause(kSettleTime);
+    if (transmission) {
+        clock.pause(kSettleTime);
+    } else {
+        // Marked before its sweep, and still marked when the sweep fails: the flag only
+        // goes into the file, nothing in the program decides on it.
+        v.CalibrationRecord.ReflectionDone = 1;
+    }
     if (!link.Sweep(kCalibrationSamples, transmission, v.FMinHz, v.FMaxHz)) {
         link.ClosePort();
         return false;

@@ -30,9 +30,11 @@ void takeCalibrationTable(Variables& v, CalibrationPath path);
 // One step, on the window thread. The caller turns the frequency extender off first
 // (Multiplier 1). Transmission: OpenPort, 100 ms, a sweep of 1000 intervals over
 // FMinHz..FMaxHz in transmission, 100 ms; the port is left open. Reflection: OpenPort,
-// the sweep in reflection, 100 ms, ClosePort. Then takeCalibrationTable.
-// A failed open or sweep (the link has shown why) closes the port and leaves the record
-// as it was, done flag included, and returns false.
+// ReflectionDone := 1, the sweep in reflection, 100 ms, ClosePort. Then
+// takeCalibrationTable.
+// A failed open or sweep (the link has shown why) closes the port, leaves both tables as
+// they were and returns false; ReflectionDone keeps the 1 of a reflection step whose
+// port opened, TransmissionDone is untouched.
 bool runCalibrationStep(Variables& v, InstrumentLink& link, LinkClock& clock, CalibrationPath path);
 
 }  // namespace analyser

@@ -133,29 +133,37 @@ TEST_F(CalibrationOverPty, BothStepsSavedThenAppliedAfterARestart) {
     EXPECT_TRUE(messages.empty());
 }
 
-TEST_F(CalibrationOverPty, FailedStepLeavesTheRecordAndClosesThePort) {
+// A failed step leaves both tables and closes the port. The reflection step marks its
+// flag once the port is open, before the sweep, so the mark stays after a failed sweep.
+TEST_F(CalibrationOverPty, FailedStepLeavesTheTablesAndClosesThePort) {
     for (int k = 0; k < CalibrationRecord::kEntries; ++k) vars->CalibrationRecord.ReflectionCal[k] = 5;
-    const auto before = calibrationRecordBytes(vars->CalibrationRecord);
+    const CalibrationRecord start = vars->CalibrationRecord;
     test::FastClock fast(1000);   // the 51.84 s wait of a silent instrument in 52 ms
     emulator->setFault(dizuvoz::Fault::Silent);
     for (CalibrationPath path : {CalibrationPath::Reflection, CalibrationPath::Transmission}) {
+        const bool reflection = path == CalibrationPath::Reflection;
+        SCOPED_TRACE(reflection ? "reflection" : "transmission");
+        vars->CalibrationRecord = start;
         messages.clear();
         InstrumentLink silent(*vars, *port, fast);
         silent.setView(&view);
         EXPECT_FALSE(runCalibrationStep(*vars, silent, fast, path));
         EXPECT_FALSE(port->isOpen());
         EXPECT_FALSE(vars->ComOpen);
-        EXPECT_EQ(calibrationRecordBytes(vars->CalibrationRecord), before) << "no table and no done flag taken";
+        CalibrationRecord expected = start;
+        expected.ReflectionDone = reflection ? 1 : 0;
+        EXPECT_EQ(calibrationRecordBytes(vars->CalibrationRecord), calibrationRecordBytes(expected));
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages[0].text, kNoReceiptError);
     }
 
-    // A port that cannot be opened.
+    // A port that cannot be opened: nothing is marked.
+    vars->CalibrationRecord = start;
     messages.clear();
     vars->ComNumber = 9;
     EXPECT_FALSE(runCalibrationStep(*vars, *link, clock, CalibrationPath::Reflection));
     EXPECT_FALSE(vars->ComOpen);
-    EXPECT_EQ(calibrationRecordBytes(vars->CalibrationRecord), before);
+    EXPECT_EQ(calibrationRecordBytes(vars->CalibrationRecord), calibrationRecordBytes(start));
     EXPECT_EQ(messages.size(), 1u);
 }
 

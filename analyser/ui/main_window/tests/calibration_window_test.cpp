@@ -151,14 +151,15 @@ TEST_F(CalibrationWindowTest, BothStepsAreSavedAndTheNextRunSweepsWithThem) {
 }
 
 // A step that fails ends the window as Cancel does: the port is closed, the main window
-// usable again, the tables and done flags as they were, and no file is written.
-TEST_F(CalibrationWindowTest, AFailedStepLeavesTheRecordAndFreesTheMainWindow) {
+// usable again, the tables as they were, no step reported done and no file written. The
+// reflection step has marked its flag before its sweep, and the mark stays.
+TEST_F(CalibrationWindowTest, AFailedStepLeavesTheTablesAndFreesTheMainWindow) {
     JumpingClock clock;
     TFormVna& f = h.start(&clock);
     auto& v = *h.vars;
     v.CalibrationRecord.TransmissionCal[10] = 77;
     v.CalibrationRecord.ReflectionCal[10] = -77;
-    const auto before = analyser::calibrationRecordBytes(v.CalibrationRecord);
+    analyser::CalibrationRecord expected = v.CalibrationRecord;
     emulator->setFault(dizuvoz::Fault::Silent);
 
     for (QAction* item : {f.MEtalonnageT1, f.MEtalonnageR1}) {
@@ -170,11 +171,15 @@ TEST_F(CalibrationWindowTest, AFailedStepLeavesTheRecordAndFreesTheMainWindow) {
         QTest::mouseClick(item == f.MEtalonnageT1 ? d.BpVnaOk1 : d.BpVnaOk2, Qt::LeftButton);
         EXPECT_TRUE(h.saw("No receipt of the data since the material ! (1)")) << ::testing::PrintToString(h.texts());
         EXPECT_FALSE(d.isVisible());
+        EXPECT_FALSE(d.BpVnaOk3->isVisible()) << "no save offered for a failed step";
+        EXPECT_NE(d.LabelCalibre->text().toStdString(), v.LangText[LangSlot::CalibrateDoneTitle].str()) << "not reported done";
         EXPECT_TRUE(f.isEnabled());
         EXPECT_FALSE(v.ComOpen);
         EXPECT_FALSE(h.app->port().isOpen());
-        EXPECT_EQ(analyser::calibrationRecordBytes(v.CalibrationRecord), before);
+        if (item == f.MEtalonnageR1) expected.ReflectionDone = 1;
+        EXPECT_EQ(analyser::calibrationRecordBytes(v.CalibrationRecord), analyser::calibrationRecordBytes(expected));
     }
+    EXPECT_EQ(v.CalibrationRecord.TransmissionDone, 0);
     EXPECT_FALSE(QFile::exists(h.file("Divo_dizuVOZ.cal")));
 }
 
