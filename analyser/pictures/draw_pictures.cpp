@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPolygonF>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -79,9 +80,29 @@ void drawDds(QPainter& p, QSize size) {
     p.setBrush(Qt::NoBrush);
     p.drawPath(cable);
 
-    p.setPen(Qt::black);
-    p.setFont(QFont("DejaVu Sans", 8));
-    p.drawText(QRect(0, 6, size.width(), 36), Qt::AlignCenter, "+ / - until the counter reads\nthe test frequency");
+    // No words, so the picture serves every language: the window's + and - keys, and an
+    // arrow from them to the counter's reading they move.
+    const QRect plus(34, 10, 30, 26);
+    const QRect minus(72, 10, 30, 26);
+    for (const QRect& key : {plus, minus}) {
+        p.setPen(QPen(Qt::black, 1.5));
+        p.setBrush(QColor(250, 250, 246));
+        p.drawRoundedRect(key, 4, 4);
+        p.setPen(QPen(Qt::black, 3, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(key.center() + QPoint(-7, 0), key.center() + QPoint(7, 0));
+    }
+    p.drawLine(plus.center() + QPoint(0, -7), plus.center() + QPoint(0, 7));
+
+    QPainterPath arrow;
+    const QPointF tip(display.center().x(), display.top() - 4);
+    arrow.moveTo(minus.right() + 8, minus.center().y());
+    arrow.cubicTo(tip.x() - 40, minus.center().y(), tip.x(), minus.center().y(), tip.x(), tip.y() - 9);
+    p.setPen(QPen(QColor(200, 30, 30), 3, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(arrow);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(200, 30, 30));
+    p.drawPolygon(QPolygonF({tip, tip + QPointF(-7, -12), tip + QPointF(7, -12)}));
 }
 
 // The calibration pictures: the instrument seen from the top, its front edge down, with
