@@ -36,10 +36,13 @@ QPoint at(const QEvent& e) { return static_cast<const QMouseEvent&>(e).position(
 void TFormVna::connectMarkerControls() {
     sizeHoverPanels();
     Image->setMouseTracking(true);
-    new EventHook(Image, QEvent::MouseButtonPress, [this](QEvent& e) {
-        const auto& mouse = static_cast<const QMouseEvent&>(e);
-        ImageMouseDown(mouse.button(), mouse.modifiers(), at(e).x(), at(e).y());
-    });
+    // A second press within the double-click interval comes as a double click alone:
+    // every press counts, however quick.
+    for (const QEvent::Type press : {QEvent::MouseButtonPress, QEvent::MouseButtonDblClick})
+        new EventHook(Image, press, [this](QEvent& e) {
+            const auto& mouse = static_cast<const QMouseEvent&>(e);
+            ImageMouseDown(mouse.button(), mouse.modifiers(), at(e).x(), at(e).y());
+        });
     new EventHook(Image, QEvent::MouseMove, [this](QEvent& e) { ImageMouseMove(at(e).x(), at(e).y()); });
     // The zoom buttons stand under the graph, beside the mode's name.
     new EventHook(Image, QEvent::Resize, [this](QEvent&) { placeZoomButtons(); });

@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
+#include <QWindow>
 #include <cmath>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -137,6 +138,44 @@ TEST_F(MarkersTest, CtrlAndShiftClicksAndTheButtonsStepAShownMarkerWithinTheSwee
     click(Qt::MiddleButton, 300, 60, Qt::ControlModifier);
     EXPECT_FALSE(v->MemoOn);
     EXPECT_EQ(picture(), before);
+}
+
+// Quick presses, 150 ms apart, through the window system's path: the toolkit turns
+// every second one into a double click, and each must still count.
+TEST_F(MarkersTest, QuickClicksEachCount) {
+    const auto quickClicks = [&](Qt::MouseButton button, Qt::KeyboardModifiers mods, int count) {
+        QWindow* window = f->windowHandle();
+        const QPointF local = f->Image->mapTo(f, QPoint(300, 200));
+        const QPointF global = f->Image->mapToGlobal(QPoint(300, 200));
+        for (int i = 0; i < count; ++i) {
+            QTest::lastMouseTimestamp += 150;
+            qt_handleMouseEvent(window, local, global, button, button, QEvent::MouseButtonPress, mods,
+                                QTest::lastMouseTimestamp);
+            QTest::lastMouseTimestamp += 1;
+            qt_handleMouseEvent(window, local, global, Qt::NoButton, button, QEvent::MouseButtonRelease, mods,
+                                QTest::lastMouseTimestamp);
+            QCoreApplication::processEvents();
+        }
+        QTest::lastMouseTimestamp += 1000;   // the next click starts afresh
+    };
+    click(Qt::LeftButton, 300);
+    click(Qt::RightButton, 300);
+    const int m1 = v->M1Index, m2 = v->M2Index;
+
+    quickClicks(Qt::RightButton, Qt::ShiftModifier, 4);
+    EXPECT_EQ(v->M2Index, m2 + 4);
+    quickClicks(Qt::LeftButton, Qt::ShiftModifier, 4);
+    EXPECT_EQ(v->M2Index, m2);
+    quickClicks(Qt::RightButton, Qt::ControlModifier, 4);
+    EXPECT_EQ(v->M1Index, m1 + 4);
+    quickClicks(Qt::LeftButton, Qt::ControlModifier, 3);
+    EXPECT_EQ(v->M1Index, m1 + 1);
+    ASSERT_FALSE(v->MemoOn);
+    quickClicks(Qt::MiddleButton, Qt::NoModifier, 3);
+    EXPECT_TRUE(v->MemoOn);
+    // A plain click places the marker again on every press: still on the clicked point.
+    quickClicks(Qt::LeftButton, Qt::NoModifier, 2);
+    EXPECT_EQ(v->M1Index, m1);
 }
 
 // Alt+click puts a marker on the chosen band's default; Ctrl+Shift+click does the same
