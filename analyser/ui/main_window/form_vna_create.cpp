@@ -209,6 +209,8 @@ void TFormVna::FormVNACreate() {
     V.GraphWidth = width() - 130;
     V.GraphHeight = height() - 180;
     DrawGraph();
+    // Enter from here makes one sweep, never starts the loop.
+    (BpUneMesure->isEnabled() ? static_cast<QWidget*>(BpUneMesure) : EditFrDebut)->setFocus();
     m_created = true;
 }
 

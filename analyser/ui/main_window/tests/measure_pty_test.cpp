@@ -247,6 +247,20 @@ TEST_F(MeasureTest, EnterPressesTheSingleSweepButtonOrTheFocusedButton) {
     EXPECT_TRUE(isPark(emulator->commands()[3]));
 }
 
+// Enter straight after start-up makes one sweep, wherever the focus started.
+TEST_F(MeasureTest, EnterAtStartUpMakesOneSweep) {
+    TFormVna& f = h.start();
+    f.TimerBoucle->setInterval(60000);
+    ASSERT_TRUE(h.showActive());
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    QTest::keyClick(focused, Qt::Key_Return);
+    ASSERT_TRUE(emulator->waitForCommands(2, 5s));
+    EXPECT_TRUE(isPark(emulator->commands()[1]));
+    EXPECT_TRUE(h.vars->Idle);
+    EXPECT_FALSE(f.TimerBoucle->isActive());
+}
+
 // Opening any menu of the bar, or the About item, stops continuous sweeping with a
 // park; the normally hidden phase menu leaves it running.
 TEST_F(MeasureTest, OpeningAMenuStopsTheLoopExceptThePhaseMenu) {
