@@ -34,6 +34,9 @@ struct MenuRow {
     bool checked = false;          // check mark at design
     bool enabled = true;
     bool visible = true;
+    // The item opens a window or reads or writes a file: continuous sweeping stops
+    // before its handler runs, however the item is reached (menu, shortcut, trigger()).
+    bool stopsLoopFirst = false;
 };
 
 namespace {
@@ -70,6 +73,13 @@ constexpr MenuRow hidden(MenuRow row) {
     row.visible = false;
     return row;
 }
+// An item that opens a window or reads or writes a file.
+constexpr MenuRow opens(const char* parent, const char* name, const char* caption, const char* shortcut,
+                        QAction* TFormVna::*action, MenuHandler handler) {
+    MenuRow row = item(parent, name, caption, shortcut, action, handler);
+    row.stopsLoopFirst = true;
+    return row;
+}
 
 using F = TFormVna;
 
@@ -77,14 +87,14 @@ using F = TFormVna;
 // start-up then applies the settings file and the language file.
 constexpr MenuRow kMenu[] = {
     top("MFichier", "Fichier", &F::MFichier, &F::MFichierClick),
-    item("MFichier", "MChargerVna", "Charger Donnees Vna", "Ctrl+O", &F::MChargerVna, &F::MChargerVnaClick),
-    item("MFichier", "MSauverVna", "Sauver Donnees Vna", "Ctrl+S", &F::MSauverVna, &F::MSauverVnaClick),
-    item("MFichier", "MSauverCSV", "Sauver .CSV  (Fplot)", "Ctrl+C", &F::MSauverCSV, &F::MSauverCSVClick),
-    item("MFichier", "MSauverBmp", "Sauver en .BMP", "Ctrl+M", &F::MSauverBmp, &F::MSauverBmpClick),
-    item("MFichier", "MSauverPNG", "Sauver en .PNG", "Ctrl+N", &F::MSauverPNG, &F::MSauverPNGClick),
-    item("MFichier", "MImprimer", "Imprimer", "Ctrl+I", &F::MImprimer, &F::MImprimerClick),
+    opens("MFichier", "MChargerVna", "Charger Donnees Vna", "Ctrl+O", &F::MChargerVna, &F::MChargerVnaClick),
+    opens("MFichier", "MSauverVna", "Sauver Donnees Vna", "Ctrl+S", &F::MSauverVna, &F::MSauverVnaClick),
+    opens("MFichier", "MSauverCSV", "Sauver .CSV  (Fplot)", "Ctrl+C", &F::MSauverCSV, &F::MSauverCSVClick),
+    opens("MFichier", "MSauverBmp", "Sauver en .BMP", "Ctrl+M", &F::MSauverBmp, &F::MSauverBmpClick),
+    opens("MFichier", "MSauverPNG", "Sauver en .PNG", "Ctrl+N", &F::MSauverPNG, &F::MSauverPNGClick),
+    opens("MFichier", "MImprimer", "Imprimer", "Ctrl+I", &F::MImprimer, &F::MImprimerClick),
     separator("MFichier"),
-    item("MFichier", "MQuitter", "Quitter", "Ctrl+Q", &F::MQuitter, &F::MQuitterClick),
+    opens("MFichier", "MQuitter", "Quitter", "Ctrl+Q", &F::MQuitter, &F::MQuitterClick),
 
     top("MMode", "Modes", &F::MMode, &F::MFichierClick),
     radio("MMode", "modes", "MAntenne", "Antenne", "Ctrl+A", &F::MAntenne, &F::MAntenneClick, true),
@@ -93,7 +103,7 @@ constexpr MenuRow kMenu[] = {
     radio("MMode", "modes", "MTransmission", "Transmission", "Ctrl+T", &F::MTransmission, &F::MTransmissionClick),
     // The generator sits among the modes but opens its own window: it never takes the
     // check mark from the measuring mode.
-    item("MMode", "MGenerateur", "Generateur", "Ctrl+G", &F::MGenerateur, &F::MGenerateurClick),
+    opens("MMode", "MGenerateur", "Generateur", "Ctrl+G", &F::MGenerateur, &F::MGenerateurClick),
 
     top("MBandespredefinis", "Bandes predefinis", &F::MBandespredefinis, &F::MFichierClick),
     item("MBandespredefinis", "N160a10m", "160 - 10 m", "Ctrl+D", &F::N160a10m, &F::N160a10mClick),
@@ -144,21 +154,21 @@ constexpr MenuRow kMenu[] = {
     radio("MPhase", "phase", "N360", "- 180\u00B0 ... + 180\u00B0", "", &F::N360, &F::N360Click),
 
     top("MConfigurations", "Configurations", &F::MConfigurations, &F::MFichierClick),
-    item("MConfigurations", "MPortSerie", "Port Serie", "", &F::MPortSerie, &F::MPortSerieClick),
+    opens("MConfigurations", "MPortSerie", "Port Serie", "", &F::MPortSerie, &F::MPortSerieClick),
     disabled({MenuKind::SubMenu, "MDizuVOZ", "MConfigurations", "dizuVOZ :", "", nullptr, nullptr, &F::MDizuVOZ}),
-    item("MDizuVOZ", "MCalibrerDDS", "Calibrer le DDS", "", &F::MCalibrerDDS, &F::MCalibrerDDSClick),
-    item("MDizuVOZ", "MEtalonnageT1", "EtalonnageTra", "", &F::MEtalonnageT1, &F::MEtalonnageT1Click),
-    item("MDizuVOZ", "MEtalonnageR1", "EtalonnageRef", "", &F::MEtalonnageR1, &F::MEtalonnageR1Click),
+    opens("MDizuVOZ", "MCalibrerDDS", "Calibrer le DDS", "", &F::MCalibrerDDS, &F::MCalibrerDDSClick),
+    opens("MDizuVOZ", "MEtalonnageT1", "EtalonnageTra", "", &F::MEtalonnageT1, &F::MEtalonnageT1Click),
+    opens("MDizuVOZ", "MEtalonnageR1", "EtalonnageRef", "", &F::MEtalonnageR1, &F::MEtalonnageR1Click),
     check("MDizuVOZ", "Compenserlebugdufirmware", "Compenser le bug du firmware", &F::Compenserlebugdufirmware,
           &F::CompenserlebugdufirmwareClick, true),
     check("MDizuVOZ", "VNA11", "VNA1 + Stand alone Graphic ", &F::VNA11, &F::VNA11Click),
-    item("MConfigurations", "MBandespredefinisS", "Bandes predefinis", "", &F::MBandespredefinisS,
-         &F::MBandespredefinisSClick),
-    item("MConfigurations", "MCouleurs", "Couleurs", "", &F::MCouleurs, &F::ChangeCouleursClick),
-    item("MConfigurations", "MLanguage", "Language", "", &F::MLanguage, &F::MLanguageClick),
+    opens("MConfigurations", "MBandespredefinisS", "Bandes predefinis", "", &F::MBandespredefinisS,
+          &F::MBandespredefinisSClick),
+    opens("MConfigurations", "MCouleurs", "Couleurs", "", &F::MCouleurs, &F::ChangeCouleursClick),
+    opens("MConfigurations", "MLanguage", "Language", "", &F::MLanguage, &F::MLanguageClick),
     check("MConfigurations", "EnableFreqExt", "Enable Freq.Ext Menu", &F::EnableFreqExt, &F::EnableFreqExtClick),
 
-    item(nullptr, "MApropos", "A propos", "", &F::MApropos, &F::MAproposClick),
+    opens(nullptr, "MApropos", "A propos", "", &F::MApropos, &F::MAproposClick),
 };
 
 }  // namespace
@@ -212,7 +222,14 @@ void TFormVna::addMenuRow(const MenuRow& row) {
         group->addAction(action);
     }
     this->*row.action = action;
-    if (row.handler) connect(action, &QAction::triggered, this, row.handler);
+    if (row.handler && row.stopsLoopFirst) {
+        connect(action, &QAction::triggered, this, [this, handler = row.handler] {
+            stopLoop();
+            (this->*handler)();
+        });
+    } else if (row.handler) {
+        connect(action, &QAction::triggered, this, row.handler);
+    }
 }
 
 void TFormVna::MFichierClick() {

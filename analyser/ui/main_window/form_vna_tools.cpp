@@ -11,8 +11,5 @@ void TFormVna::MGenerateurClick() { m_windows.get<TFormGene>().launch(); }
 
 void TFormVna::returnToAntennaMode() { MAntenne->trigger(); }
 
-// The About item stops continuous sweeping as opening a menu does.
-void TFormVna::MAproposClick() {
-    MFichierClick();
-    m_windows.get<TFormApropos>().show();
-}
+// Continuous sweeping has stopped before (the menu table).
+void TFormVna::MAproposClick() { m_windows.get<TFormApropos>().show(); }
