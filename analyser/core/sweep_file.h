@@ -19,8 +19,9 @@ bool saveSweepFile(const std::string& path, const SweepRecord& record);
 std::optional<SweepRecord> loadSweepFile(const std::string& path);
 
 // Texts a load puts into the main window's edits, numbers in shortest general form with
-// the locale's decimal separator: 3500000 Hz gives "3,5" in a comma locale, an offset of
-// 0.1 (kept as a single) "0.100000001490116".
+// the locale's decimal separator: 3500000 Hz gives "3,5" in a comma locale. The offset,
+// kept as a single, gives the shortest text that reads back as that single: 0.1 gives
+// "0.1", -3.37 "-3.37".
 struct SweepEditTexts {
     std::string EditFrDebut;        // MHz
     std::string EditFrFin;          // MHz

@@ -231,12 +231,20 @@ TEST_F(SweepFileTest, EditTextsAndCaptionAfterALoad) {
     EXPECT_EQ(comma.EditFrDebut, "3,5");
     EXPECT_EQ(comma.EditFrFin, "144");
     EXPECT_EQ(comma.EditEchantillons, "250");
-    EXPECT_EQ(comma.EditCalageRl, "0,100000001490116");
+    EXPECT_EQ(comma.EditCalageRl, "0,1") << "what was typed, not the single's expansion";
     r.FStartHz = 1358000;
-    r.RlOffsetDb = -3.5f;
     const auto point = sweepEditTexts(r, {'.', ','});
     EXPECT_EQ(point.EditFrDebut, "1.358");
-    EXPECT_EQ(point.EditCalageRl, "-3.5");
+    // The offset as typed (five characters at most) comes back as typed.
+    const struct {
+        float offsetDb;
+        const char* text;
+    } offsets[] = {{-3.5f, "-3.5"}, {-3.37f, "-3.37"}, {-59.99f, "-59.99"}, {0.001f, "0.001"}, {12.3f, "12.3"},
+                   {-12.3456f, "-12.3456"}, {1e30f, "1E+30"}, {0.0f, "0"}};
+    for (const auto& c : offsets) {
+        r.RlOffsetDb = c.offsetDb;
+        EXPECT_EQ(sweepEditTexts(r, {'.', ','}).EditCalageRl, c.text);
+    }
     EXPECT_EQ(loadedSweepCaption("Antenne", "/home/u/a.dizuVOZ"), " Divo dizuVOZ - Mode : Antenne ( /home/u/a.dizuVOZ)");
 }
 

@@ -214,7 +214,7 @@ TEST_F(DataFilesWindowTest, RefusedFilesAreReportedAndChangeNothing) {
         EXPECT_EQ(onScreen(f), before);
     }
 
-    // Finite offsets load: the single's full value comes into the edit whole, longer than
+    // Finite offsets load: the offset as typed; a longer one (another writer's) whole, past
     // the five characters one can type; one out of the edit's range is set to 0 as a typed
     // one is. The sweep then saves back.
     const QString point = QString::fromStdString(h.vars->DecimalChar);
@@ -222,7 +222,7 @@ TEST_F(DataFilesWindowTest, RefusedFilesAreReportedAndChangeNothing) {
         float offsetDb;
         QString shown;
         double applied;
-    } finite[] = {{-3.37f, "-3" + point + "36999988555908", static_cast<double>(-3.37f)}, {1e30f, "0", 0.0}};
+    } finite[] = {{-3.37f, "-3" + point + "37", -3.37}, {-12.3456f, "-12" + point + "3456", -12.3456}, {1e30f, "0", 0.0}};
     for (const auto& c : finite) {
         SCOPED_TRACE(c.offsetDb);
         h.writeFile("finite.dizuVOZ", withOffset(c.offsetDb));
