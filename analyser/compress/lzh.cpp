@@ -17,12 +17,12 @@ using lzh_detail::LzhHuffman;
 
 namespace {
 
-constexpr int N = 4096;          // window size
-constexpr int F = 60;            // look-ahead, longest match
-constexpr int Threshold = 2;     // matches of this length or shorter go as literals
-constexpr int Nil = N;           // empty tree link
-constexpr int StartPos = N - F;  // 4036, first coding position
-constexpr uint8_t Fill = 0x20;   // initial window content below StartPos
+constexpr int kWindowSize = 4096;                    // window size
+constexpr int kLookAhead = 60;                       // look-ahead, longest match
+constexpr int kThreshold = 2;                        // matches of this length or shorter go as literals
+constexpr int kNil = kWindowSize;                    // empty tree link
+constexpr int kStartPos = kWindowSize - kLookAhead;  // 4036, first coding position
+constexpr uint8_t kFill = 0x20;                      // initial window content below kStartPos
 
 // Fixed prefix code of the upper six bits of a match position: lengths 3..8 bits,
 // canonical, assigned in increasing order.
@@ -56,35 +56,35 @@ constexpr PositionCode makePositionCode() {
     return t;
 }
 
-constexpr PositionCode Positions = makePositionCode();
+constexpr PositionCode kPositions = makePositionCode();
 
 struct Window {
     Window() {
-        std::memset(text.data(), Fill, StartPos);
-        std::memset(text.data() + StartPos, 0, text.size() - StartPos);
+        std::memset(text.data(), kFill, kStartPos);
+        std::memset(text.data() + kStartPos, 0, text.size() - kStartPos);
     }
     // 4096 + 59: the bytes at 0..58 are mirrored behind the end so that a comparison
     // starting near the end reads on without wrapping.
-    std::array<uint8_t, N + F - 1> text{};
+    std::array<uint8_t, kWindowSize + kLookAhead - 1> text{};
 };
 
 struct Encoder : Window {
     explicit Encoder(const TLZH::WriteCallback& write) : out(write) { InitTree(); }
 
     void InitTree() {
-        for (int i = N + 1; i <= N + 256; ++i) right[i] = Nil;
-        for (int i = 0; i <= N; ++i) parent[i] = Nil;
+        for (int i = kWindowSize + 1; i <= kWindowSize + 256; ++i) right[i] = kNil;
+        for (int i = 0; i <= kWindowSize; ++i) parent[i] = kNil;
     }
 
     void InsertNode(int r) {
         int cmp = 1;
         const uint8_t* key = &text[r];
-        int p = N + 1 + key[0];
-        right[r] = left[r] = Nil;
+        int p = kWindowSize + 1 + key[0];
+        right[r] = left[r] = kNil;
         matchLength = 0;
         for (;;) {
             if (cmp >= 0) {
-                if (right[p] != Nil) {
+                if (right[p] != kNil) {
                     p = right[p];
                 } else {
                     right[p] = r;
@@ -92,7 +92,7 @@ struct Encoder : Window {
                     return;
                 }
             } else {
-                if (left[p] != Nil) {
+                if (left[p] != kNil) {
                     p = left[p];
                 } else {
                     left[p] = r;
@@ -101,16 +101,16 @@ struct Encoder : Window {
                 }
             }
             int i = 1;
-            for (; i < F; ++i) {
+            for (; i < kLookAhead; ++i) {
                 cmp = int(key[i]) - int(text[p + i]);
                 if (cmp != 0) break;
             }
-            if (i > Threshold) {
-                const int d = ((r - p) & (N - 1)) - 1;
+            if (i > kThreshold) {
+                const int d = ((r - p) & (kWindowSize - 1)) - 1;
                 if (i > matchLength) {
                     matchPosition = d;
                     matchLength = i;
-                    if (i >= F) break;
+                    if (i >= kLookAhead) break;
                 } else if (i == matchLength && d < matchPosition) {
                     matchPosition = d;
                 }
@@ -126,22 +126,22 @@ struct Encoder : Window {
         } else {
             left[parent[p]] = r;
         }
-        parent[p] = Nil;
+        parent[p] = kNil;
     }
 
     void DeleteNode(int p) {
-        if (parent[p] == Nil) return;
+        if (parent[p] == kNil) return;
         int q;
-        if (right[p] == Nil) {
+        if (right[p] == kNil) {
             q = left[p];
-        } else if (left[p] == Nil) {
+        } else if (left[p] == kNil) {
             q = right[p];
         } else {
             q = left[p];
-            if (right[q] != Nil) {
+            if (right[q] != kNil) {
                 do {
                     q = right[q];
-                } while (right[q] != Nil);
+                } while (right[q] != kNil);
                 right[parent[q]] = left[q];
                 parent[left[q]] = parent[q];
                 left[q] = left[p];
@@ -156,20 +156,20 @@ struct Encoder : Window {
         } else {
             left[parent[p]] = q;
         }
-        parent[p] = Nil;
+        parent[p] = kNil;
     }
 
     void EncodePosition(int position) {
         const int upper = position >> 6;
-        out.putBits(Positions.code[upper] >> (8 - Positions.length[upper]), Positions.length[upper]);
+        out.putBits(kPositions.code[upper] >> (8 - kPositions.length[upper]), kPositions.length[upper]);
         out.putBits(static_cast<uint32_t>(position & 63), 6);
     }
 
-    // Tree links: entry N absorbs writes through an empty link; right links N+1..N+256
-    // are the roots of the trees for each first byte.
-    std::array<int16_t, N + 1> left{};
-    std::array<int16_t, N + 1> parent{};
-    std::array<int16_t, N + 257> right{};
+    // Tree links: entry kWindowSize absorbs writes through an empty link; right links
+    // kWindowSize+1..kWindowSize+256 are the roots of the trees for each first byte.
+    std::array<int16_t, kWindowSize + 1> left{};
+    std::array<int16_t, kWindowSize + 1> parent{};
+    std::array<int16_t, kWindowSize + 257> right{};
     int matchPosition = 0;  // distance of the match minus 1
     int matchLength = 0;
     LzhHuffman huffman;
@@ -181,8 +181,8 @@ struct Decoder : Window {
 
     int DecodePosition() {
         unsigned b = in.getByte();
-        const unsigned upper = Positions.upperOf[b];
-        for (int n = Positions.lengthOf[b] - 2; n > 0; --n) b = (b << 1) | in.getBit();
+        const unsigned upper = kPositions.upperOf[b];
+        for (int n = kPositions.lengthOf[b] - 2; n > 0; --n) b = (b << 1) | in.getBit();
         return static_cast<int>((upper << 6) | (b & 63));
     }
 
@@ -212,21 +212,21 @@ int64_t TLZH::Encode(const ReadCallback& read, const WriteCallback& write) {
     };
 
     int s = 0;
-    int r = StartPos;
+    int r = kStartPos;
     int len = 0;
     uint8_t c = 0;
-    while (len < F && readByte(c)) text[r + len++] = c;
+    while (len < kLookAhead && readByte(c)) text[r + len++] = c;
     int64_t inputCount = len;
 
-    for (int i = 1; i <= F; ++i) e->InsertNode(r - i);
+    for (int i = 1; i <= kLookAhead; ++i) e->InsertNode(r - i);
     e->InsertNode(r);
     do {
         if (e->matchLength > len) e->matchLength = len;
-        if (e->matchLength <= Threshold) {
+        if (e->matchLength <= kThreshold) {
             e->matchLength = 1;
             e->huffman.EncodeChar(text[r], e->out);
         } else {
-            e->huffman.EncodeChar(255 - Threshold + e->matchLength, e->out);
+            e->huffman.EncodeChar(255 - kThreshold + e->matchLength, e->out);
             e->EncodePosition(e->matchPosition);
         }
         const int last = e->matchLength;
@@ -234,16 +234,16 @@ int64_t TLZH::Encode(const ReadCallback& read, const WriteCallback& write) {
         for (; i < last && readByte(c); ++i) {
             e->DeleteNode(s);
             text[s] = c;
-            if (s < F - 1) text[s + N] = c;
-            s = (s + 1) & (N - 1);
-            r = (r + 1) & (N - 1);
+            if (s < kLookAhead - 1) text[s + kWindowSize] = c;
+            s = (s + 1) & (kWindowSize - 1);
+            r = (r + 1) & (kWindowSize - 1);
             e->InsertNode(r);
         }
         inputCount += i;
         for (; i < last; ++i) {
             e->DeleteNode(s);
-            s = (s + 1) & (N - 1);
-            r = (r + 1) & (N - 1);
+            s = (s + 1) & (kWindowSize - 1);
+            r = (r + 1) & (kWindowSize - 1);
             if (--len != 0) e->InsertNode(r);
         }
     } while (len > 0);
@@ -256,7 +256,7 @@ bool TLZH::Decode(int64_t size, const ReadCallback& read, const WriteCallback& w
     auto d = allocTables<Decoder>(read);
     auto& text = d->text;
 
-    int r = StartPos;
+    int r = kStartPos;
     int64_t count = 0;
     uint16_t written = 0;
     while (count < size) {
@@ -266,17 +266,17 @@ bool TLZH::Decode(int64_t size, const ReadCallback& read, const WriteCallback& w
             if (d->in.overrun()) return false;
             write(&byte, 1, written);
             text[r] = byte;
-            r = (r + 1) & (N - 1);
+            r = (r + 1) & (kWindowSize - 1);
             ++count;
         } else {
-            const int from = (r - d->DecodePosition() - 1) & (N - 1);
+            const int from = (r - d->DecodePosition() - 1) & (kWindowSize - 1);
             if (d->in.overrun()) return false;
-            const int length = c - 255 + Threshold;
+            const int length = c - 255 + kThreshold;
             for (int k = 0; k < length; ++k) {
-                const uint8_t byte = text[(from + k) & (N - 1)];
+                const uint8_t byte = text[(from + k) & (kWindowSize - 1)];
                 write(&byte, 1, written);
                 text[r] = byte;
-                r = (r + 1) & (N - 1);
+                r = (r + 1) & (kWindowSize - 1);
                 ++count;
             }
         }

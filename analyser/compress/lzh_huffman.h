@@ -12,10 +12,10 @@ namespace compressor::lzh_detail {
 
 class LzhHuffman {
 public:
-    static constexpr int Symbols = 314;
-    static constexpr int Nodes = 2 * Symbols - 1;  // 627
-    static constexpr int Root = Nodes - 1;         // 626
-    static constexpr uint16_t MaxFreq = 0x8000;
+    static constexpr int kSymbols = 314;
+    static constexpr int kNodes = 2 * kSymbols - 1;  // 627
+    static constexpr int kRoot = kNodes - 1;         // 626
+    static constexpr uint16_t kMaxFreq = 0x8000;
 
     LzhHuffman() { StartHuff(); }
 
@@ -31,9 +31,9 @@ private:
     void UpdateHuff(int symbol);
     void Reconst();
 
-    std::array<uint16_t, Nodes + 1> m_freq{};         // last entry: 0xFFFF sentinel
-    std::array<int16_t, Nodes + Symbols> m_parent{};  // nodes, then the leaf of each symbol
-    std::array<int16_t, Nodes> m_child{};             // first child, or Nodes + symbol
+    std::array<uint16_t, kNodes + 1> m_freq{};          // last entry: 0xFFFF sentinel
+    std::array<int16_t, kNodes + kSymbols> m_parent{};  // nodes, then the leaf of each symbol
+    std::array<int16_t, kNodes> m_child{};              // first child, or kNodes + symbol
 };
 
 }  // namespace compressor::lzh_detail

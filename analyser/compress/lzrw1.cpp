@@ -14,11 +14,11 @@ namespace compressor {
 
 namespace {
 
-constexpr uint8_t MagicLzh[4] = {'!', 'H', 'Z', 'L'};
-constexpr uint8_t MagicLzrw[4] = {'W', 'R', 'Z', 'L'};
-constexpr std::size_t BufferSize = Tlzrw1::PieceSize + TLZR::Slack;  // 32784
-constexpr int64_t AdviseSmallInput = 98304;
-constexpr int64_t SampleMask = 0x7FFF8000;
+constexpr uint8_t kMagicLzh[4] = {'!', 'H', 'Z', 'L'};
+constexpr uint8_t kMagicLzrw[4] = {'W', 'R', 'Z', 'L'};
+constexpr std::size_t kBufferSize = Tlzrw1::kPieceSize + TLZR::kSlack;  // 32784
+constexpr int64_t kAdviseSmallInput = 98304;
+constexpr int64_t kSampleMask = 0x7FFF8000;
 
 // The user's texts of one operation; they differ between the stream and file forms.
 struct Texts {
@@ -56,10 +56,10 @@ struct Texts {
     }
 };
 
-const char* const MismatchLzh = "Lzrw1 (LZH decompression) : Original and compressed sizes do not match !";
-const char* const MismatchLzrw =
+const char* const kMismatchLzh = "Lzrw1 (LZH decompression) : Original and compressed sizes do not match !";
+const char* const kMismatchLzrw =
     "Lzrw1 (decompression LZRW1/KH) : Original and compressed sizes do not match !";
-const char* const NoBuffers = "Lzrw1 (de)compression : Failed to get memory for I/O buffers !";
+const char* const kNoBuffers = "Lzrw1 (de)compression : Failed to get memory for I/O buffers !";
 
 // Reads until count bytes are in or the input ends; -1 on failure.
 template <typename ReadOnce>
@@ -238,7 +238,7 @@ struct Buffers {
 
 Buffers allocBuffers(const char* failureText) {
     try {
-        return Buffers{std::vector<uint8_t>(BufferSize), std::vector<uint8_t>(BufferSize)};
+        return Buffers{std::vector<uint8_t>(kBufferSize), std::vector<uint8_t>(kBufferSize)};
     } catch (const std::bad_alloc&) {
         throw ELzrw1Exception(failureText);
     }
@@ -269,7 +269,7 @@ public:
         : m_in(in), m_buffer(buffer), m_errorText(std::move(errorText)) {}
     void operator()(uint8_t* byte, uint16_t, uint16_t& actual) {
         if (m_pos >= m_fill) {
-            const int64_t n = m_in.readSome(m_buffer.data(), Tlzrw1::PieceSize);
+            const int64_t n = m_in.readSome(m_buffer.data(), Tlzrw1::kPieceSize);
             if (n < 0) throw ELzrw1Exception(m_errorText);
             bytesIn += n;
             m_fill = n;
@@ -299,8 +299,8 @@ public:
     LzhOutput(Output& out, std::vector<uint8_t>& buffer, const Texts& texts, int64_t limit = -1)
         : m_out(out), m_buffer(buffer), m_texts(texts), m_limit(limit) {}
     void operator()(const uint8_t* byte, uint16_t, uint16_t& actual) {
-        if (m_limit >= 0 && total() >= m_limit) throw ELzrw1Exception(MismatchLzh);
-        if (m_pos == Tlzrw1::PieceSize) flush();
+        if (m_limit >= 0 && total() >= m_limit) throw ELzrw1Exception(kMismatchLzh);
+        if (m_pos == Tlzrw1::kPieceSize) flush();
         m_buffer[m_pos++] = *byte;
         actual = 1;
     }
@@ -341,7 +341,7 @@ BodyResult compressLzrw(TLZR& lzr, Input& in, Output& out, Buffers& buffers, con
     uint8_t* coded = buffers.second.data();
     int64_t n = 0;
     do {
-        n = in.read(raw, Tlzrw1::PieceSize);
+        n = in.read(raw, Tlzrw1::kPieceSize);
         if (n < 0) throw ELzrw1Exception(texts.readErrorLzrw());
         result.bytesIn += n;
         const uint16_t length = lzr.CompressBlock(raw, coded, static_cast<std::size_t>(n));
@@ -350,7 +350,7 @@ BodyResult compressLzrw(TLZR& lzr, Input& in, Output& out, Buffers& buffers, con
         checkWrite(out.write(frame, 2), 2, texts);
         checkWrite(out.write(coded, length), length, texts);
         result.bytesOut += 2 + length;
-    } while (n == static_cast<int64_t>(Tlzrw1::PieceSize));
+    } while (n == static_cast<int64_t>(Tlzrw1::kPieceSize));
     return result;
 }
 
@@ -362,7 +362,7 @@ int64_t decompressLzh(TLZH& lzh, int64_t size, Input& in, Output& out, Buffers& 
     const bool complete = lzh.Decode(size, std::ref(reader), std::ref(writer));
     bytesIn += reader.bytesIn;
     if (!complete) throw ELzrw1Damaged(texts.damaged());
-    if (writer.total() != size) throw ELzrw1Exception(MismatchLzh);
+    if (writer.total() != size) throw ELzrw1Exception(kMismatchLzh);
     writer.flush();
     return writer.bytesOut;
 }
@@ -372,21 +372,21 @@ int64_t decompressLzrw(TLZR& lzr, int64_t size, Input& in, Output& out, Buffers&
     uint8_t* raw = buffers.first.data();
     uint8_t* coded = buffers.second.data();
     int64_t bytesOut = 0;
-    int decoded = static_cast<int>(Tlzrw1::PieceSize);
-    while (decoded == static_cast<int>(Tlzrw1::PieceSize)) {
+    int decoded = static_cast<int>(Tlzrw1::kPieceSize);
+    while (decoded == static_cast<int>(Tlzrw1::kPieceSize)) {
         uint8_t frame[2];
         checkRead(in.read(frame, 2), 2, texts);
         const uint32_t length = getLe(frame, 2);
-        if (length > TLZR::MaxBlockLength) throw ELzrw1Damaged(texts.damaged());
+        if (length > TLZR::kMaxBlockLength) throw ELzrw1Damaged(texts.damaged());
         checkRead(in.read(coded, length), length, texts);
         bytesIn += 2 + length;
         decoded = lzr.DecompressBlock(coded, raw, length);
-        if (decoded == TLZR::Damaged) throw ELzrw1Damaged(texts.damaged());
-        if (bytesOut + decoded > size) throw ELzrw1Exception(MismatchLzrw);
+        if (decoded == TLZR::kDamaged) throw ELzrw1Damaged(texts.damaged());
+        if (bytesOut + decoded > size) throw ELzrw1Exception(kMismatchLzrw);
         checkWrite(out.write(raw, decoded), decoded, texts);
         bytesOut += decoded;
     }
-    if (bytesOut != size) throw ELzrw1Exception(MismatchLzrw);
+    if (bytesOut != size) throw ELzrw1Exception(kMismatchLzrw);
     return bytesOut;
 }
 
@@ -399,9 +399,9 @@ Tlzrw1::~Tlzrw1() = default;
 int32_t Tlzrw1::Compress() {
     TCompressMode mode = CompressMode;
     if (mode == TCompressMode::Auto) mode = Advise();
-    Buffers buffers = allocBuffers(NoBuffers);
+    Buffers buffers = allocBuffers(kNoBuffers);
     const Texts texts{UseStream, InputFile, OutputFile};
-    const uint8_t* magic = mode == TCompressMode::Fast ? MagicLzrw : MagicLzh;
+    const uint8_t* magic = mode == TCompressMode::Fast ? kMagicLzrw : kMagicLzh;
 
     std::unique_ptr<Input> in;
     std::unique_ptr<Output> out;
@@ -423,7 +423,7 @@ int32_t Tlzrw1::Compress() {
         if (originalSize < 0) throw ELzrw1Exception(sizeError);
         in = std::move(fileIn);
     }
-    if (originalSize > MaxOriginalSize) throw ELzrw1Exception(texts.tooLarge());
+    if (originalSize > kMaxOriginalSize) throw ELzrw1Exception(texts.tooLarge());
     if (!UseStream) {
         auto fileOut = openOutputFile(OutputFile);
         file = fileOut.get();
@@ -444,7 +444,7 @@ int32_t Tlzrw1::Compress() {
 }
 
 int32_t Tlzrw1::Decompress() {
-    Buffers buffers = allocBuffers(NoBuffers);
+    Buffers buffers = allocBuffers(kNoBuffers);
     const Texts texts{UseStream, InputFile, OutputFile};
 
     std::unique_ptr<Input> in;
@@ -463,13 +463,13 @@ int32_t Tlzrw1::Decompress() {
 
     uint8_t header[8];
     checkRead(in->read(header, 4), 4, texts);
-    const bool lzh = std::memcmp(header, MagicLzh, 4) == 0;
-    if (!lzh && std::memcmp(header, MagicLzrw, 4) != 0) throw ELzrw1Exception(texts.noHeader());
+    const bool lzh = std::memcmp(header, kMagicLzh, 4) == 0;
+    if (!lzh && std::memcmp(header, kMagicLzrw, 4) != 0) throw ELzrw1Exception(texts.noHeader());
     int64_t bytesIn = 4;
     checkRead(in->read(header + 4, 4), 4, texts);
     bytesIn += 4;
     const int32_t size = static_cast<int32_t>(getLe(header + 4, 4));
-    if (size < 0 || size > MaxOriginalSize) throw ELzrw1Damaged(texts.damaged());
+    if (size < 0 || size > kMaxOriginalSize) throw ELzrw1Damaged(texts.damaged());
 
     const int64_t bytesOut = lzh ? decompressLzh(*m_lzh, size, *in, *out, buffers, texts, bytesIn)
                                  : decompressLzrw(*m_lzr, size, *in, *out, buffers, texts, bytesIn);
@@ -483,8 +483,8 @@ TCompressMode Tlzrw1::Advise() {
     std::vector<uint8_t> raw;
     std::vector<uint8_t> coded;
     try {
-        raw.resize(BufferSize);
-        coded.resize(BufferSize);
+        raw.resize(kBufferSize);
+        coded.resize(kBufferSize);
     } catch (const std::bad_alloc&) {
         throw ELzrw1Exception("Lzrw1 advise : Error getting I/O buffers");
     }
@@ -514,7 +514,7 @@ TCompressMode Tlzrw1::Advise() {
         }
     } restore{UseStream ? InputStream : nullptr, remembered};
 
-    if (size < AdviseSmallInput) {
+    if (size < kAdviseSmallInput) {
         CompressMode = TCompressMode::Good;
         Caption = "Lzrw1 recommends GOOD compression :  small file !!";
         return TCompressMode::Good;
@@ -522,15 +522,15 @@ TCompressMode Tlzrw1::Advise() {
 
     int64_t sampled = 0;
     int64_t codedTotal = 0;
-    for (const int64_t offset : {(size / 3) & SampleMask, (2 * size / 3) & SampleMask}) {
+    for (const int64_t offset : {(size / 3) & kSampleMask, (2 * size / 3) & kSampleMask}) {
         int64_t n = 0;
         if (UseStream) {
             if (InputStream->seek(offset, ByteStream::Origin::Beginning) != offset)
                 throw ELzrw1Exception("Lzrw1 edvise : can not initialize the input stream!");
-            n = StreamInput(*InputStream).read(raw.data(), Tlzrw1::PieceSize);
+            n = StreamInput(*InputStream).read(raw.data(), Tlzrw1::kPieceSize);
             if (n < 0) throw ELzrw1Exception("Lzrw1 advise : input stream read error !");
         } else {
-            n = file.readAt(offset, raw.data(), Tlzrw1::PieceSize);
+            n = file.readAt(offset, raw.data(), Tlzrw1::kPieceSize);
             if (n < 0) throw ELzrw1Exception("Lzrw1 advise : read error on input file : " + InputFile);
         }
         sampled += n;

@@ -25,7 +25,7 @@
 //   nothing is swallowed. In the stream form the output stream may then hold a
 //   partial result, which the caller discards.
 //   Damaged input is never trusted: an original size below 0 or above
-//   MaxOriginalSize, an LZH body shorter than the bits it decodes, an LZRW1/KH block
+//   kMaxOriginalSize, an LZH body shorter than the bits it decodes, an LZRW1/KH block
 //   length above 32769 and a damaged block throw ELzrw1Damaged; a body decoding to
 //   another size than stated throws the size-mismatch error. Output never exceeds
 //   the stated size, and no read or write leaves a buffer.
@@ -49,8 +49,8 @@ class Tlzrw1 {
 public:
     // Largest original size a container may state: far above the analyser's records
     // (4008 and 8040 bytes), low enough that a forged header cannot exhaust memory.
-    static constexpr int32_t MaxOriginalSize = 64 * 1024 * 1024;
-    static constexpr std::size_t PieceSize = TLZR::BlockSize;
+    static constexpr int32_t kMaxOriginalSize = 64 * 1024 * 1024;
+    static constexpr std::size_t kPieceSize = TLZR::kBlockSize;
 
     Tlzrw1();  // throws ELzrw1KHCompressor when the block coder has no hash table
     ~Tlzrw1();

@@ -13,12 +13,12 @@
 //
 // Contract:
 //   CompressBlock reads exactly n source bytes (n <= 32768) and writes at most n + 6
-//   destination bytes; the destination must hold n + Slack bytes. It returns the
+//   destination bytes; the destination must hold n + kSlack bytes. It returns the
 //   block length L, 1..n + 1; a block that would not shrink is stored.
-//   DecompressBlock reads only source[0..L-1] and writes at most BlockSize bytes to
+//   DecompressBlock reads only source[0..L-1] and writes at most kBlockSize bytes to
 //   the destination. It returns the decoded count, or Damaged when an item or a
 //   control word runs past the block's end, a copy reaches before the start of the
-//   block's output, or the output would exceed BlockSize. Nothing outside the two
+//   block's output, or the output would exceed kBlockSize. Nothing outside the two
 //   buffers is read or written, whatever the block holds.
 //   The object owns its 4096-entry hash table; it is not re-entrant (one block at a
 //   time), and blocks are independent of each other.
@@ -30,10 +30,10 @@ namespace compressor {
 
 class TLZR {
 public:
-    static constexpr std::size_t BlockSize = 32768;               // largest input of one block
-    static constexpr std::size_t MaxBlockLength = BlockSize + 1;  // a stored full block
-    static constexpr std::size_t Slack = 16;                      // extra destination room
-    static constexpr int Damaged = -1;
+    static constexpr std::size_t kBlockSize = 32768;                // largest input of one block
+    static constexpr std::size_t kMaxBlockLength = kBlockSize + 1;  // a stored full block
+    static constexpr std::size_t kSlack = 16;                       // extra destination room
+    static constexpr int kDamaged = -1;
 
     // Throws ELzrw1KHCompressor "LZRW1KH : no memory for HASH table".
     TLZR();
@@ -41,9 +41,9 @@ public:
     TLZR(const TLZR&) = delete;
     TLZR& operator=(const TLZR&) = delete;
 
-    // n > BlockSize throws std::invalid_argument.
+    // n > kBlockSize throws std::invalid_argument.
     uint16_t CompressBlock(const uint8_t* source, uint8_t* destination, std::size_t n);
-    // Decoded count 0..BlockSize, or Damaged. length 0 or 1 decodes to nothing.
+    // Decoded count 0..kBlockSize, or Damaged. length 0 or 1 decodes to nothing.
     [[nodiscard]] int DecompressBlock(const uint8_t* source, uint8_t* destination, std::size_t length);
 
 private:

@@ -10,18 +10,18 @@ using compressor::TLZR;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static TLZR lzr;
-    if (size <= TLZR::MaxBlockLength) {
-        std::vector<uint8_t> out(TLZR::BlockSize);
+    if (size <= TLZR::kMaxBlockLength) {
+        std::vector<uint8_t> out(TLZR::kBlockSize);
         const int n = lzr.DecompressBlock(data, out.data(), size);
-        if (n != TLZR::Damaged && (n < 0 || n > static_cast<int>(TLZR::BlockSize))) std::abort();
+        if (n != TLZR::kDamaged && (n < 0 || n > static_cast<int>(TLZR::kBlockSize))) std::abort();
     }
-    const size_t n = std::min(size, TLZR::BlockSize);
+    const size_t n = std::min(size, TLZR::kBlockSize);
     const std::vector<uint8_t> in(data, data + n);
-    std::vector<uint8_t> block(n + TLZR::Slack);
+    std::vector<uint8_t> block(n + TLZR::kSlack);
     const size_t length = lzr.CompressBlock(in.data(), block.data(), n);
     if (length < 1 || length > n + 1) std::abort();
     block.resize(length);
-    std::vector<uint8_t> back(TLZR::BlockSize);
+    std::vector<uint8_t> back(TLZR::kBlockSize);
     if (lzr.DecompressBlock(block.data(), back.data(), length) != static_cast<int>(n)) std::abort();
     back.resize(n);
     if (back != in) std::abort();

@@ -52,12 +52,12 @@ std::string errorOf(const std::function<void()>& f) {
     return "";
 }
 
-const std::string Damaged = "damaged: Lzrw1 decompression : input stream is damaged !";
-const std::string MismatchLzh = "Lzrw1 (LZH decompression) : Original and compressed sizes do not match !";
-const std::string MismatchLzrw =
+const std::string kDamaged = "damaged: Lzrw1 decompression : input stream is damaged !";
+const std::string kMismatchLzh = "Lzrw1 (LZH decompression) : Original and compressed sizes do not match !";
+const std::string kMismatchLzrw =
     "Lzrw1 (decompression LZRW1/KH) : Original and compressed sizes do not match !";
-const std::string ReadError = "Lzrw1 : Error reading from input stream !";
-const std::string NoHeader = "Lzrw1 decompression : input stream contains no valid header !";
+const std::string kReadError = "Lzrw1 : Error reading from input stream !";
+const std::string kNoHeader = "Lzrw1 decompression : input stream contains no valid header !";
 
 // A calibration-like record: magic, flags, two tables of small signed corrections.
 Bytes calibrationRecord() {
@@ -239,22 +239,22 @@ TEST(Lzrw1Container, DamagedHeadersAndBodies) {
         std::string error;
     };
     const std::vector<Case> cases = {
-        {"empty file", {}, ReadError},
-        {"foreign magic", Bytes{'P', 'K', 3, 4, 0, 0, 0, 0}, NoHeader},
-        {"text file", Bytes{'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'}, NoHeader},
-        {"header cut in the size", cut(good, 6), ReadError},
-        {"negative size", withSize(good, 0xFFFFFFF0u), Damaged},
-        {"size above the cap", withSize(good, Tlzrw1::MaxOriginalSize + 1u), Damaged},
-        {"huge size, short body", withSize(good, 0x7FFFFFFFu), Damaged},
-        {"LZH body cut", cut(good, good.size() - 1), Damaged},
-        {"LZH size larger than body", withSize(good, 3500), Damaged},
-        {"LZH size smaller than body", withSize(good, 2999), MismatchLzh},
-        {"LZRW block length above 32769", badLength, Damaged},
-        {"LZRW damaged block", badBlock, Damaged},
-        {"LZRW piece cut", cut(fast, fast.size() - 1), ReadError},
-        {"LZRW size larger", withSize(fast, 3001), MismatchLzrw},
-        {"LZRW size smaller", withSize(fast, 2999), MismatchLzrw},
-        {"LZRW output past the size", overlong, MismatchLzrw},
+        {"empty file", {}, kReadError},
+        {"foreign magic", Bytes{'P', 'K', 3, 4, 0, 0, 0, 0}, kNoHeader},
+        {"text file", Bytes{'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'}, kNoHeader},
+        {"header cut in the size", cut(good, 6), kReadError},
+        {"negative size", withSize(good, 0xFFFFFFF0u), kDamaged},
+        {"size above the cap", withSize(good, Tlzrw1::kMaxOriginalSize + 1u), kDamaged},
+        {"huge size, short body", withSize(good, 0x7FFFFFFFu), kDamaged},
+        {"LZH body cut", cut(good, good.size() - 1), kDamaged},
+        {"LZH size larger than body", withSize(good, 3500), kDamaged},
+        {"LZH size smaller than body", withSize(good, 2999), kMismatchLzh},
+        {"LZRW block length above 32769", badLength, kDamaged},
+        {"LZRW damaged block", badBlock, kDamaged},
+        {"LZRW piece cut", cut(fast, fast.size() - 1), kReadError},
+        {"LZRW size larger", withSize(fast, 3001), kMismatchLzrw},
+        {"LZRW size smaller", withSize(fast, 2999), kMismatchLzrw},
+        {"LZRW output past the size", overlong, kMismatchLzrw},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(errorOf([&] { decompressBytes(c.container); }), c.error) << c.name;
@@ -272,7 +272,7 @@ TEST(Lzrw1Container, DamagedHeadersAndBodies) {
         EXPECT_THROW(lz.Decompress(), ELzrw1Exception);
         EXPECT_LE(out.size(), stated);
     }
-    EXPECT_EQ(errorOf([&] { decompressBytes(longRun); }), MismatchLzh);
+    EXPECT_EQ(errorOf([&] { decompressBytes(longRun); }), kMismatchLzh);
 }
 
 TEST(Lzrw1Container, EveryTruncationIsAnError) {
@@ -281,7 +281,7 @@ TEST(Lzrw1Container, EveryTruncationIsAnError) {
         const Bytes c = compressBytes(record, mode);
         for (size_t n = 0; n < c.size(); ++n) {
             const std::string e = errorOf([&] { decompressBytes(Bytes(c.begin(), c.begin() + n)); });
-            EXPECT_TRUE(e == ReadError || e == Damaged) << n << ": " << e;
+            EXPECT_TRUE(e == kReadError || e == kDamaged) << n << ": " << e;
         }
     }
 }
@@ -359,7 +359,7 @@ TEST(Lzrw1Container, StreamFailuresReachTheCaller) {
         {"size unknown", TCompressMode::Good, [](auto& in, auto&) { in.failSize = true; },
          "Lzrw1 compression : Failed to obtain the size of the input stream !"},
         {"input beyond the largest size", TCompressMode::Good,
-         [](auto& in, auto&) { in.statedSize = Tlzrw1::MaxOriginalSize + 1LL; },
+         [](auto& in, auto&) { in.statedSize = Tlzrw1::kMaxOriginalSize + 1LL; },
          "Lzrw1 compression : the input stream is larger than 64 MB !"},
         {"input position unknown", TCompressMode::Good, [](auto& in, auto&) { in.failSeek = true; },
          "Lzrw1 (de)compression : Failed to initialize input stream !"},
@@ -401,7 +401,7 @@ TEST(Lzrw1Container, StreamFailuresReachTheCaller) {
         lz.InputStream = &in;
         lz.OutputStream = &out;
         EXPECT_EQ(errorOf([&] { lz.Decompress(); }),
-                  failAt == 100 ? "Lzrw1 : Error reading from input stream ! (LZH)" : ReadError)
+                  failAt == 100 ? "Lzrw1 : Error reading from input stream ! (LZH)" : kReadError)
             << failAt;
     }
     FaultyStream in(packed), out;

@@ -12,14 +12,14 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 Bytes compressBlock(TLZR& lzr, const Bytes& in) {
-    Bytes out(in.size() + TLZR::Slack);
+    Bytes out(in.size() + TLZR::kSlack);
     out.resize(lzr.CompressBlock(in.data(), out.data(), in.size()));
     return out;
 }
 
 // Decodes into a buffer of exactly the block size; -1 on damage.
 int decodeBlock(TLZR& lzr, const Bytes& block, Bytes& out) {
-    out.assign(TLZR::BlockSize, 0);
+    out.assign(TLZR::kBlockSize, 0);
     const int n = lzr.DecompressBlock(block.data(), out.data(), block.size());
     out.resize(n < 0 ? 0 : static_cast<size_t>(n));
     return n;
@@ -149,7 +149,7 @@ TEST(Lzrw1khBlock, DamagedBlocksAreReported) {
     Bytes dangling{0x40, 0x00, 0x00};  // 16 literals, then a control word with no item
     dangling.insert(dangling.end(), 16, 'q');
     dangling.insert(dangling.end(), {0x00, 0x00});
-    Bytes storedTooLong(TLZR::MaxBlockLength + 1, 0);
+    Bytes storedTooLong(TLZR::kMaxBlockLength + 1, 0);
     storedTooLong[0] = 0x80;
     const std::vector<Case> cases = {
         {"control word cut", {0x40, 0x00}},
@@ -165,7 +165,7 @@ TEST(Lzrw1khBlock, DamagedBlocksAreReported) {
     TLZR lzr;
     for (const auto& c : cases) {
         Bytes out;
-        EXPECT_EQ(decodeBlock(lzr, c.block, out), TLZR::Damaged) << c.name;
+        EXPECT_EQ(decodeBlock(lzr, c.block, out), TLZR::kDamaged) << c.name;
     }
     Bytes out;
     EXPECT_EQ(decodeBlock(lzr, {}, out), 0);
@@ -184,7 +184,7 @@ TEST(Lzrw1khBlock, EveryTruncationIsSafe) {
         Bytes out;
         const int n = decodeBlock(lzr, part, out);
         // A cut between items decodes a prefix; any other cut is damage.
-        if (n != TLZR::Damaged) {
+        if (n != TLZR::kDamaged) {
             ASSERT_LE(out.size(), in.size()) << cut;
             EXPECT_TRUE(std::equal(out.begin(), out.end(), in.begin())) << cut;
         }
