@@ -7,13 +7,13 @@
 
 namespace analyser {
 
-long double PointLossDb(int rawMag, int cal, bool vna1Mode) {
+long double pointLossDb(int rawMag, int cal, bool vna1Mode) {
     long double loss = static_cast<long double>(rawMag + cal) * 60.0L / 1023.0L - kLossOffsetDb;
     if (vna1Mode) loss -= kVna1OffsetDb;
     return loss;
 }
 
-void SmoothDirections(bool* dir, int samples) {
+void smoothDirections(bool* dir, int samples) {
     for (int j = 1; j <= samples - 1; ++j) {
         if (dir[j - 1] == dir[j + 1] && dir[j] != dir[j - 1]) dir[j] = dir[j - 1];
     }
@@ -32,7 +32,7 @@ bool ComputeMeasures(Variables& v) {
         v.FreqHz[i] = static_cast<double>(i * static_cast<long double>(v.StepHz) + v.FStartHz);
         v.PhaseDeg[i] = static_cast<double>(v.RawPhase[i] * 180.0L / 1023.0L);
         const int cal = v.TransmissionMode ? v.CalSweepTra[i] : v.CalSweepRef[i];
-        v.LossDb[i] = static_cast<double>(PointLossDb(v.RawMag[i], cal, v.Vna1Mode));
+        v.LossDb[i] = static_cast<double>(pointLossDb(v.RawMag[i], cal, v.Vna1Mode));
 
         // rho, re and im are kept as 64-bit values, as every stored result.
         const double rho = static_cast<double>(vna::reflectionMagnitude(v.LossDb[i]));
@@ -62,7 +62,7 @@ bool ComputeMeasures(Variables& v) {
     for (int i = 2; i < firstTurn; ++i) v.ReactanceDir[i] = v.ReactanceDir[firstTurn];
     v.ReactanceDir[0] = v.ReactanceDir[1] = v.ReactanceDir[2];
 
-    SmoothDirections(v.ReactanceDir, samples);
+    smoothDirections(v.ReactanceDir, samples);
 
     if (!v.PhaseHalfRange) {
         for (int i = 0; i <= samples; ++i) {

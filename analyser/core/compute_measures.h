@@ -17,12 +17,12 @@ inline constexpr long double kTwoPi = 6.28318530717959L;     // as used for L an
 inline constexpr long double kReactanceFloorOhm = 0x1p-100L;  // keeps C finite
 
 // Loss in dB of one point before the clamp at 0 dB.
-long double PointLossDb(int rawMag, int cal, bool vna1Mode);
+long double pointLossDb(int rawMag, int cal, bool vna1Mode);
 
 // Smooths isolated direction flags over points 1..samples-1 in place (each step sees the
 // changes of the steps before it), then copies the flag of point 1 to point 0 and of
 // point samples-1 to point samples.
-void SmoothDirections(bool* dir, int samples);
+void smoothDirections(bool* dir, int samples);
 
 // Always true.
 bool ComputeMeasures(Variables& v);

@@ -10,7 +10,7 @@
 
 namespace analyser {
 
-bool ParseMegahertzText(const std::string& text, const Variables& v, bool ignoreThousands, int64_t& hz) {
+bool parseMegahertzText(const std::string& text, const Variables& v, bool ignoreThousands, int64_t& hz) {
     const platform::NumberLocale loc = numberLocaleFor(v);
     std::string plain = text;
     if (ignoreThousands) std::erase(plain, loc.thousandsSeparator);
@@ -20,7 +20,7 @@ bool ParseMegahertzText(const std::string& text, const Variables& v, bool ignore
     return true;
 }
 
-int NearestPoint(const Variables& v, int64_t fHz) {
+int nearestPoint(const Variables& v, int64_t fHz) {
     const long double f = static_cast<long double>(fHz);
     int k = 0;
     for (int i = 0; i <= v.Samples; ++i)
@@ -29,11 +29,11 @@ int NearestPoint(const Variables& v, int64_t fHz) {
     return k;
 }
 
-std::string MarkerBoxText(const Variables& v, int k) {
+std::string markerBoxText(const Variables& v, int k) {
     return platform::formatN(v.FreqHz[k] / 1000000.0L, 8, 6, numberLocaleFor(v));
 }
 
-bool HoverInsidePlot(const Variables& v, int x, int y) {
+bool hoverInsidePlot(const Variables& v, int x, int y) {
     return x >= 46 && x <= v.GraphWidth - 51 && y >= 20 && y <= v.GraphHeight - 20;
 }
 
@@ -74,7 +74,7 @@ std::array<std::string, 7> HoverPanelTexts(const Variables& v, int index) {
     return p;
 }
 
-ZoomRange ZoomRangeOfMarkers(const Variables& v) {
+ZoomRange zoomRangeOfMarkers(const Variables& v) {
     const double a = v.FreqHz[v.M1Index] / 1000000.0;
     const double b = v.FreqHz[v.M2Index] / 1000000.0;
     if (a == b) return {};

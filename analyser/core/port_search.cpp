@@ -10,7 +10,7 @@ namespace analyser {
 using platform::MessageKind;
 using platform::showMessage;
 
-bool PortPassesFilter(const std::string& kind, PortFilter filter) {
+bool portPassesFilter(const std::string& kind, PortFilter filter) {
     switch (filter) {
     case PortFilter::Usb: return kind.find("VCP") != std::string::npos;
     case PortFilter::Serie: return kind.find("Serial") != std::string::npos;
@@ -20,14 +20,14 @@ bool PortPassesFilter(const std::string& kind, PortFilter filter) {
     return false;
 }
 
-PortList BuildPortList(const std::vector<platform::CatalogueEntry>& ports, PortFilter filter, int comNumber) {
+PortList buildPortList(const std::vector<platform::CatalogueEntry>& ports, PortFilter filter, int comNumber) {
     PortList list;
     list.names.push_back(kNoPortEntry);
     list.listTexts.push_back(kNoPortEntry);
     list.entries.emplace_back();
     const std::string target = "COM" + std::to_string(comNumber);
     for (const auto& port : ports) {
-        if (!PortPassesFilter(port.kind, filter)) continue;
+        if (!portPassesFilter(port.kind, filter)) continue;
         if (static_cast<int>(list.names.size()) > kMaxListedPorts) break;
         if (port.name == target) list.selected = static_cast<int>(list.names.size());
         list.names.push_back(port.name);
@@ -37,7 +37,7 @@ PortList BuildPortList(const std::vector<platform::CatalogueEntry>& ports, PortF
     return list;
 }
 
-int ComNumberOfPortName(const std::string& name) {
+int comNumberOfPortName(const std::string& name) {
     if (name.size() < 4 || name.size() > 6 || name.compare(0, 3, "COM") != 0 || name[3] == '0') return 0;
     int n = 0;
     for (std::size_t i = 3; i < name.size(); ++i) {
@@ -47,7 +47,7 @@ int ComNumberOfPortName(const std::string& name) {
     return n <= 255 ? n : 0;
 }
 
-bool PortPresent(platform::PortCatalogue& catalogue, int comNumber) {
+bool portPresent(platform::PortCatalogue& catalogue, int comNumber) {
     if (comNumber <= 0) return false;
     catalogue.rescan();
     const std::string target = "COM" + std::to_string(comNumber);
@@ -58,7 +58,7 @@ bool PortPresent(platform::PortCatalogue& catalogue, int comNumber) {
 
 bool ProbePort(InstrumentLink& link, InstrumentPort& port, Variables& v, const platform::PortCatalogue& catalogue,
                const std::string& name) {
-    const int n = ComNumberOfPortName(name);
+    const int n = comNumberOfPortName(name);
     if (n == 0) return false;
     // The exclusive test: a port that is gone or in use is passed over without a word,
     // but one the user may not open would pass unnoticed forever, so it is reported.
@@ -81,7 +81,7 @@ bool ProbePort(InstrumentLink& link, InstrumentPort& port, Variables& v, const p
         port.discardReceive();
         port.discardTransmit();
         v.ComOpen = true;
-        found = link.ProbeInstrument();
+        found = link.probeInstrument();
     } catch (const platform::SerialError& e) {
         showMessage(MessageKind::Error, e.what());
     }

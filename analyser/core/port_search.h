@@ -22,7 +22,7 @@ inline constexpr int kMaxListedPorts = 256;
 // The filter radio buttons: a port is listed when its kind contains the filter's word,
 // case-sensitive; All lists every port.
 enum class PortFilter { Usb, Serie, Bt, All };
-bool PortPassesFilter(const std::string& kind, PortFilter filter);
+bool portPassesFilter(const std::string& kind, PortFilter filter);
 
 // The port list: entry 0 is always "None !", entries 1..n the listed ports in catalogue
 // order (at most kMaxListedPorts). selected is the entry of the configured port, 0 when
@@ -33,14 +33,14 @@ struct PortList {
     std::vector<platform::CatalogueEntry> entries;  // entries[k] for names[k], k >= 1 (entries[0] empty)
     int selected = 0;
 };
-PortList BuildPortList(const std::vector<platform::CatalogueEntry>& ports, PortFilter filter, int comNumber);
+PortList buildPortList(const std::vector<platform::CatalogueEntry>& ports, PortFilter filter, int comNumber);
 
 // n of "COMn" for n 1..255; 0 for any other text (no port).
-int ComNumberOfPortName(const std::string& name);
+int comNumberOfPortName(const std::string& name);
 
 // The configured port is present when the catalogue, scanned afresh, lists "COM" + n
 // (so COM1 is not present because COM10 is). Number 0 is never present.
-bool PortPresent(platform::PortCatalogue& catalogue, int comNumber);
+bool portPresent(platform::PortCatalogue& catalogue, int comNumber);
 
 // True when the instrument answered on the port of that name: exactly one sample (4
 // bytes) within the probe's second. A port that is missing or held by another program

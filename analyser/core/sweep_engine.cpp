@@ -40,12 +40,12 @@ int64_t DdsWord(long double hz, int multiplier, long double countsPerHz) {
     return platform::roundHalfEven(hz / multiplier * countsPerHz);
 }
 
-std::string SweepCommandText(bool transmission, int64_t startWord, int64_t count, int64_t stepWord) {
+std::string sweepCommandText(bool transmission, int64_t startWord, int64_t count, int64_t stepWord) {
     return std::string(transmission ? "1" : "0") + "\r" + numberText(startWord) + "\r" +
            numberText(count) + "\r" + numberText(stepWord) + "\r";
 }
 
-std::string ProgressText(std::size_t received, std::size_t expected) {
+std::string progressText(std::size_t received, std::size_t expected) {
     int64_t p = expected == 0 ? 100
                               : platform::roundHalfEven(static_cast<long double>(received) / expected * 100.0L);
     return numberText(std::min<int64_t>(p, 100)) + "%";
@@ -175,7 +175,7 @@ bool InstrumentLink::Sweep(uint16_t samples, bool transmission, double startHz, 
             serialFailure(e.what());
             return fail();
         }
-        std::string now = ProgressText(m_reply.size(), expected);
+        std::string now = progressText(m_reply.size(), expected);
         if (now != progress) {
             progress = std::move(now);
             view().setProgressText(progress);
@@ -283,7 +283,7 @@ bool InstrumentLink::SetGeneratorFrequency(double hz, double countsPerHz) {
     return true;
 }
 
-bool InstrumentLink::ProbeInstrument() {
+bool InstrumentLink::probeInstrument() {
     for (const char* line : {"0", kProbeStartWord, "1", "0"}) {
         m_clock.pause(kShortPause);
         if (!send(line)) return false;

@@ -47,9 +47,9 @@ inline constexpr const char* kProbeStartWord = "10738087";           // about 1 
 // Round(f / multiplier x factor), halves to even, in extended precision.
 int64_t DdsWord(long double hz, int multiplier, long double countsPerHz);
 // The four lines of a command: "mode\rstart\rcount\rstep\r".
-std::string SweepCommandText(bool transmission, int64_t startWord, int64_t count, int64_t stepWord);
+std::string sweepCommandText(bool transmission, int64_t startWord, int64_t count, int64_t stepWord);
 // "p%" with p = Round(received / expected x 100), at most 100.
-std::string ProgressText(std::size_t received, std::size_t expected);
+std::string progressText(std::size_t received, std::size_t expected);
 
 class InstrumentLink {
 public:
@@ -76,7 +76,7 @@ public:
     bool SetGeneratorFrequency(double hz, double countsPerHz);
     // Probe lines on a port just opened and purged: "0", "10738087", "1", "0", then
     // 1000 ms; true when exactly 4 bytes are waiting. The caller closes the port.
-    bool ProbeInstrument();
+    bool probeInstrument();
 
 private:
     bool send(const std::string& line);   // one line plus CR; false after a reported error

@@ -98,13 +98,13 @@ SweepInputsResult ValidateSweepInputs(Variables& v, const SweepInputTexts& edits
     return finish();
 }
 
-std::string MainWindowCaption(const Variables& v) {
+std::string mainWindowCaption(const Variables& v) {
     return " Divo dizuVOZ - Mode : " + v.ModeCaption + " " + v.HardwareText;
 }
 
-const char* LossCaption(bool transmission) { return transmission ? "T.L." : "R.L."; }
+const char* lossCaption(bool transmission) { return transmission ? "T.L." : "R.L."; }
 
-ModeControls ControlsForMode(int modeIndex) {
+ModeControls controlsForMode(int modeIndex) {
     constexpr CheckState on{true, true}, off{false, true}, forcedOn{true, false}, forcedOff{false, false};
     switch (modeIndex) {
     case 1:   // cable loss
@@ -134,7 +134,7 @@ ModeControls ControlsForMode(int modeIndex) {
     }
 }
 
-bool ApplyModeState(Variables& v, int modeIndex, const std::string& modeCaption) {
+bool applyModeState(Variables& v, int modeIndex, const std::string& modeCaption) {
     if (!v.Idle) return false;
     modeIndex = std::clamp(modeIndex, 0, 3);
     const int samples = std::clamp<int>(v.Samples, kMinSamples, kMaxSamples);

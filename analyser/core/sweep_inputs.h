@@ -36,8 +36,8 @@ struct SweepInputsResult {
 SweepInputsResult ValidateSweepInputs(Variables& v, const SweepInputTexts& edits);
 
 // Captions of the main window that the modes and the sweeps share.
-std::string MainWindowCaption(const Variables& v);   // " Divo dizuVOZ - Mode : " + ModeCaption + " " + HardwareText
-const char* LossCaption(bool transmission);          // "T.L." or "R.L."
+std::string mainWindowCaption(const Variables& v);   // " Divo dizuVOZ - Mode : " + ModeCaption + " " + HardwareText
+const char* lossCaption(bool transmission);          // "T.L." or "R.L."
 
 // What each measuring mode does to the main window's controls.
 struct CheckState {
@@ -50,7 +50,7 @@ struct ModeControls {
     bool bigReadouts;          // GrosM1, GrosM2 and LabelVisuel visible
     bool measureAutoFollowsPort;   // BpMesureAuto enabled exactly when ComNumber != 0 (else unchanged)
 };
-ModeControls ControlsForMode(int modeIndex);   // 0 Antenna .. 3 Transmission
+ModeControls controlsForMode(int modeIndex);   // 0 Antenna .. 3 Transmission
 
 // The state part of ApplyMode for the checked mode item (modeIndex 0..3, its caption).
 // Returns false and changes nothing while continuous sweeping runs (Idle false).
@@ -58,6 +58,6 @@ ModeControls ControlsForMode(int modeIndex);   // 0 Antenna .. 3 Transmission
 // raw words stay), sets ModeName from LangText slot 6 + modeIndex, TransmissionMode,
 // ModeIndex and ModeCaption, and puts the markers at Round(Samples / 3) and
 // Round(Samples x 0.66).
-bool ApplyModeState(Variables& v, int modeIndex, const std::string& modeCaption);
+bool applyModeState(Variables& v, int modeIndex, const std::string& modeCaption);
 
 }  // namespace analyser

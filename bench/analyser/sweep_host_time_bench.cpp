@@ -27,7 +27,7 @@ constexpr double kGoalPercent = 1.0;
 double wireSeconds(const Variables& v) {
     const int points = v.Samples + 2;
     const double stepHz = std::round((double(v.FEndHz) - v.FStartHz) / v.Samples);
-    const std::string command = SweepCommandText(
+    const std::string command = sweepCommandText(
         false, DdsWord(v.FStartHz, v.Multiplier, v.DdsFactor), points,
         DdsWord(stepHz, v.Multiplier, v.DdsFactor));
     return (double(command.size()) + 4.0 * points) * kBitsPerByte / kBitsPerSecond;

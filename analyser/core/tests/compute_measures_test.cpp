@@ -57,7 +57,7 @@ TEST(ComputeMeasures, PointsAtOneMegahertz) {
 
 TEST(ComputeMeasures, NegativeLossGivesSwrFromTheUnclampedValueThenZero) {
     auto v = sweepOf(10, 0, 300);
-    EXPECT_NEAR(static_cast<double>(PointLossDb(300, 0, false)), -2.5647, 5e-5);
+    EXPECT_NEAR(static_cast<double>(pointLossDb(300, 0, false)), -2.5647, 5e-5);
     ComputeMeasures(*v);
     EXPECT_EQ(v->LossDb[0], 0.0);
     EXPECT_NEAR(v->SwrRatio[0], 6.8226, 5e-5);
@@ -70,7 +70,7 @@ TEST(ComputeMeasures, Vna1SubtractsTenDecibels) {
     ComputeMeasures(*plain);
     ComputeMeasures(*vna1);
     EXPECT_NEAR(plain->LossDb[3] - vna1->LossDb[3], 10.0, 1e-12);
-    EXPECT_NEAR(static_cast<double>(PointLossDb(300, 0, true)), -12.5647, 5e-5);
+    EXPECT_NEAR(static_cast<double>(pointLossDb(300, 0, true)), -12.5647, 5e-5);
 }
 
 TEST(ComputeMeasures, TransmissionUsesTheTransmissionCalibration) {
@@ -104,7 +104,7 @@ TEST(SmoothDirections, IsolatedFlagsFollowTheirNeighbours) {
     for (const auto& c : cases) {
         bool dir[kRawPoints] = {};
         for (size_t i = 0; i < c.in.size(); ++i) dir[i] = c.in[i] != 0;
-        SmoothDirections(dir, static_cast<int>(c.in.size()) - 1);
+        smoothDirections(dir, static_cast<int>(c.in.size()) - 1);
         std::vector<int> got;
         for (size_t i = 0; i < c.in.size(); ++i) got.push_back(dir[i] ? 1 : 0);
         EXPECT_EQ(got, c.out);

@@ -27,7 +27,7 @@ TEST(Markers, NearestPointTakesTheLowerOnATieAndStaysInsideTheSweep) {
     for (const Case& c : {Case{0, 0}, Case{1000000, 0}, Case{1050000, 0}, Case{1050001, 1}, Case{1149999, 1},
                           Case{1150000, 1}, Case{1950000, 9}, Case{2000000, 10}, Case{9000000, 10}}) {
         SCOPED_TRACE(c.hz);
-        EXPECT_EQ(NearestPoint(*v, c.hz), c.index);
+        EXPECT_EQ(nearestPoint(*v, c.hz), c.index);
     }
 }
 
@@ -56,7 +56,7 @@ TEST(Markers, MegahertzTextsBecomeWholeHertz) {
         SCOPED_TRACE(c.text);
         v->DecimalChar = c.decimal;
         int64_t hz = -1;
-        EXPECT_EQ(ParseMegahertzText(c.text, *v, c.ignoreThousands, hz), c.ok);
+        EXPECT_EQ(parseMegahertzText(c.text, *v, c.ignoreThousands, hz), c.ok);
         EXPECT_EQ(hz, c.ok ? c.hz : -1);
     }
 }
@@ -68,7 +68,7 @@ TEST(Markers, HoverReadsThePanelsOfTheModeInsideThePlotOnly) {
     for (auto [x, y, inside] : {std::tuple{46, 20, true}, std::tuple{619, 370, true}, std::tuple{45, 100, false},
                                 std::tuple{620, 100, false}, std::tuple{100, 19, false},
                                 std::tuple{100, 371, false}})
-        EXPECT_EQ(HoverInsidePlot(*v, x, y), inside) << x << "," << y;
+        EXPECT_EQ(hoverInsidePlot(*v, x, y), inside) << x << "," << y;
 
     v->FreqHz[3] = 1234567.4;
     v->ZAbsOhm[3] = 52.346;
@@ -109,11 +109,11 @@ TEST(Markers, ZoomRunsFromTheLowerToTheHigherMarker) {
     v->FreqHz[7] = 1712345.5;
     v->M1Index = 7;
     v->M2Index = 2;
-    const ZoomRange r = ZoomRangeOfMarkers(*v);
+    const ZoomRange r = zoomRangeOfMarkers(*v);
     EXPECT_EQ(r.start, "1.2");
     EXPECT_EQ(r.end, "1.7123455");
     v->M2Index = 7;
-    EXPECT_TRUE(ZoomRangeOfMarkers(*v).start.empty());
+    EXPECT_TRUE(zoomRangeOfMarkers(*v).start.empty());
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ TEST(PortList, FiltersByKindAndPreselectsTheConfiguredPort) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.comNumber);
-        const PortList list = BuildPortList(ports, c.filter, c.comNumber);
+        const PortList list = buildPortList(ports, c.filter, c.comNumber);
         EXPECT_EQ(list.names, c.names);
         EXPECT_EQ(list.selected, c.selected);
         ASSERT_EQ(list.listTexts.size(), c.names.size());
@@ -57,18 +57,18 @@ TEST(PortList, FiltersByKindAndPreselectsTheConfiguredPort) {
             EXPECT_EQ(list.listTexts[k], list.entries[k].listText());
         }
     }
-    EXPECT_EQ(BuildPortList({}, PortFilter::All, 3).names, std::vector<std::string>{"None !"});
+    EXPECT_EQ(buildPortList({}, PortFilter::All, 3).names, std::vector<std::string>{"None !"});
 
     // The kind test is a case-sensitive containment.
-    EXPECT_TRUE(PortPassesFilter("USB-VCP", PortFilter::Usb));
-    EXPECT_FALSE(PortPassesFilter("vcp", PortFilter::Usb));
-    EXPECT_FALSE(PortPassesFilter("serial", PortFilter::Serie));
+    EXPECT_TRUE(portPassesFilter("USB-VCP", PortFilter::Usb));
+    EXPECT_FALSE(portPassesFilter("vcp", PortFilter::Usb));
+    EXPECT_FALSE(portPassesFilter("serial", PortFilter::Serie));
 }
 
 TEST(PortList, KeepsAtMost256Ports) {
     std::vector<CatalogueEntry> ports;
     for (int n = 1; n <= 300; ++n) ports.push_back(entry(n, "VCP"));
-    const PortList list = BuildPortList(ports, PortFilter::All, 100);
+    const PortList list = buildPortList(ports, PortFilter::All, 100);
     ASSERT_EQ(list.names.size(), 257u);
     EXPECT_EQ(list.names.back(), "COM256");
     EXPECT_EQ(list.entries.size(), 257u);
@@ -79,7 +79,7 @@ TEST(PortList, OnlyComOneTo255IsAPortNumber) {
     const std::pair<const char*, int> cases[] = {{"COM1", 1},  {"COM10", 10}, {"COM255", 255}, {"COM0", 0},
                                                  {"COM256", 0}, {"COM03", 0},  {"COM", 0},      {"com3", 0},
                                                  {"LPT1", 0},  {"COM1a", 0},  {"None !", 0},   {"", 0}};
-    for (const auto& [name, n] : cases) EXPECT_EQ(ComNumberOfPortName(name), n) << name;
+    for (const auto& [name, n] : cases) EXPECT_EQ(comNumberOfPortName(name), n) << name;
 }
 
 // COM9 names a device that is not there.
@@ -190,16 +190,16 @@ TEST(PortPresence, TheConfiguredNumberMustBeListedNow) {
     testsupport::TempDir dir;
     const std::string linkPath = dir.file("ttyDIZU");
     platform::PortCatalogue catalogue({{7, linkPath}}, platform::CatalogueSources{false, false, "/nonexistent"});
-    EXPECT_FALSE(PortPresent(catalogue, 7));
+    EXPECT_FALSE(portPresent(catalogue, 7));
 
     platform::PseudoTerminal device;
     device.linkTo(linkPath);
-    EXPECT_TRUE(PortPresent(catalogue, 7));
-    EXPECT_FALSE(PortPresent(catalogue, 0));
+    EXPECT_TRUE(portPresent(catalogue, 7));
+    EXPECT_FALSE(portPresent(catalogue, 0));
 
     platform::PortCatalogue tenOnly({{10, linkPath}}, platform::CatalogueSources{false, false, "/nonexistent"});
-    EXPECT_TRUE(PortPresent(tenOnly, 10));
-    EXPECT_FALSE(PortPresent(tenOnly, 1));
+    EXPECT_TRUE(portPresent(tenOnly, 10));
+    EXPECT_FALSE(portPresent(tenOnly, 1));
 }
 
 }  // namespace

@@ -130,7 +130,7 @@ TEST_F(LinkOverPty, ProbeFindsOnlyAnInstrumentAnsweringFourBytes) {
         ASSERT_TRUE(link->OpenPort());
         port->discardReceive();
         port->discardTransmit();
-        EXPECT_EQ(link->ProbeInstrument(), c.found);
+        EXPECT_EQ(link->probeInstrument(), c.found);
         EXPECT_EQ(emulator->received(), "0\r10738087\r1\r0\r");
         link->ClosePort();
     }

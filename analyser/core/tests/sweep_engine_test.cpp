@@ -92,11 +92,11 @@ TEST(SweepWire, DdsWordsAndCommandText) {
     EXPECT_EQ(DdsWord(642000, 1, 10.737523L), 6893490);
     EXPECT_EQ(DdsWord(-79900, 1, 10.737523L), -857928);
     EXPECT_EQ(DdsWord(4 * 642000.0L, 4, 10.737523L), 6893490);
-    EXPECT_EQ(SweepCommandText(true, -5, 3, 0), "1\r-5\r3\r0\r");
-    EXPECT_EQ(ProgressText(1004, 2008), "50%");
-    EXPECT_EQ(ProgressText(2007, 2008), "100%");
-    EXPECT_EQ(ProgressText(0, 2008), "0%");
-    EXPECT_EQ(ProgressText(5000, 2008), "100%");
+    EXPECT_EQ(sweepCommandText(true, -5, 3, 0), "1\r-5\r3\r0\r");
+    EXPECT_EQ(progressText(1004, 2008), "50%");
+    EXPECT_EQ(progressText(2007, 2008), "100%");
+    EXPECT_EQ(progressText(0, 2008), "0%");
+    EXPECT_EQ(progressText(5000, 2008), "100%");
 }
 
 TEST(SweepWire, ShowStepRoundsAndLabels) {
@@ -216,7 +216,7 @@ TEST(SweepWire, EachCommandIsPacedLineByLine) {
          {"p:1.00", "w:0\r", "p:1.00", "w:10\r", "p:1.00", "w:1\r", "p:1.00", "w:0\r", "p:1.00", "close"}},
         {"CW output", [](InstrumentLink& l) { return l.SetGeneratorFrequency(10000000, 10.737523); },
          {"p:1.00", "w:0\r", "p:10.0", "w:107375230\r", "p:10.0", "w:1\r", "p:1.00", "w:0\r", "p:1.00"}},
-        {"probe", [](InstrumentLink& l) { return l.ProbeInstrument(); },
+        {"probe", [](InstrumentLink& l) { return l.probeInstrument(); },
          {"p:1.00", "w:0\r", "p:1.00", "w:10738087\r", "p:1.00", "w:1\r", "p:1.00", "w:0\r", "p:1000"}, 1},
     };
     for (const auto& c : cases) {

@@ -149,7 +149,7 @@ TEST(ApplyModeState, ClearsArraysAndPlacesMarkers) {
     v->FreqHz[4] = 123;
     v->RawMag[4] = 321;
     v->SwrRatio[500] = 2;
-    ASSERT_TRUE(ApplyModeState(*v, 3, "&Transmission"));
+    ASSERT_TRUE(applyModeState(*v, 3, "&Transmission"));
     EXPECT_TRUE(v->TransmissionMode);
     EXPECT_EQ(v->ModeIndex, 3);
     EXPECT_EQ(v->ModeName, "Transmission");
@@ -163,34 +163,34 @@ TEST(ApplyModeState, ClearsArraysAndPlacesMarkers) {
     EXPECT_EQ(v->RawMag[4], 321);
 
     v->Samples = 10;
-    ASSERT_TRUE(ApplyModeState(*v, 0, "&Antenne"));
+    ASSERT_TRUE(applyModeState(*v, 0, "&Antenne"));
     EXPECT_FALSE(v->TransmissionMode);
     EXPECT_EQ(v->M1Index, 3);
     EXPECT_EQ(v->M2Index, 7);
     v->HardwareText = "( COM3 :  Hardware )";
-    EXPECT_EQ(MainWindowCaption(*v), " Divo dizuVOZ - Mode : &Antenne ( COM3 :  Hardware )");
+    EXPECT_EQ(mainWindowCaption(*v), " Divo dizuVOZ - Mode : &Antenne ( COM3 :  Hardware )");
 }
 
 TEST(ApplyModeState, DoesNothingWhileSweepingContinuously) {
     auto v = std::make_unique<Variables>();
     v->Idle = false;
     v->SwrRatio[1] = 3;
-    EXPECT_FALSE(ApplyModeState(*v, 2, "x"));
+    EXPECT_FALSE(applyModeState(*v, 2, "x"));
     EXPECT_EQ(v->ModeIndex, 0);
     EXPECT_EQ(v->SwrRatio[1], 3.0);
 }
 
 TEST(ControlsForMode, EachModeShowsItsOwnCurvesAndPanels) {
-    EXPECT_TRUE(ControlsForMode(0).traceSwr.checked);
-    EXPECT_TRUE(ControlsForMode(0).panelMini);
-    EXPECT_FALSE(ControlsForMode(1).traceSwr.enabled);
-    EXPECT_TRUE(ControlsForMode(1).panelPertes);
-    EXPECT_TRUE(ControlsForMode(2).traceZ.checked);
-    EXPECT_TRUE(ControlsForMode(2).measureAutoFollowsPort);
-    EXPECT_FALSE(ControlsForMode(2).traceM1M2.enabled);
-    EXPECT_TRUE(ControlsForMode(3).tracePhase.checked);
-    EXPECT_TRUE(ControlsForMode(3).panelBwQ);
-    EXPECT_STREQ(LossCaption(true), "T.L.");
+    EXPECT_TRUE(controlsForMode(0).traceSwr.checked);
+    EXPECT_TRUE(controlsForMode(0).panelMini);
+    EXPECT_FALSE(controlsForMode(1).traceSwr.enabled);
+    EXPECT_TRUE(controlsForMode(1).panelPertes);
+    EXPECT_TRUE(controlsForMode(2).traceZ.checked);
+    EXPECT_TRUE(controlsForMode(2).measureAutoFollowsPort);
+    EXPECT_FALSE(controlsForMode(2).traceM1M2.enabled);
+    EXPECT_TRUE(controlsForMode(3).tracePhase.checked);
+    EXPECT_TRUE(controlsForMode(3).panelBwQ);
+    EXPECT_STREQ(lossCaption(true), "T.L.");
 }
 
 }  // namespace

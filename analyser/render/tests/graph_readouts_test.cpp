@@ -420,8 +420,8 @@ TEST_F(GraphReadoutsTest, BeforeAnySweepEveryModeShowsNumbers) {
         v->GraphWidth = 670;
         v->GraphHeight = 390;
         for (int i = 0; i < kComputedPoints; ++i) v->FreqHz[i] = i * double(v->StepHz) + v->FStartHz;
-        ASSERT_TRUE(ApplyModeState(*v, tc.mode, "mode"));
-        const ModeControls mode = ControlsForMode(tc.mode);
+        ASSERT_TRUE(applyModeState(*v, tc.mode, "mode"));
+        const ModeControls mode = controlsForMode(tc.mode);
         GraphControls c;
         c.TraceM1 = c.TraceM2 = mode.traceM1M2.checked;
         c.TraceMini = tc.mini;
@@ -441,7 +441,7 @@ TEST_F(GraphReadoutsTest, SmallTextsAreLegibleAndAlikeInEveryMode) {
     for (int mode = 0; mode < 4; ++mode) {
         SCOPED_TRACE(mode);
         auto v = readoutData();
-        const ModeControls m = ControlsForMode(mode);
+        const ModeControls m = controlsForMode(mode);
         GraphControls c = markers(true, true);
         c.TraceSWR = m.traceSwr.checked;
         c.TraceZ = m.traceZ.checked;

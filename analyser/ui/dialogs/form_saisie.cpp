@@ -103,11 +103,11 @@ void TFormSaisie::BpOKClick() {
             break;
         case 3: {
             int64_t hz = 0;
-            if (!analyser::ParseMegahertzText(text.toStdString(), V, false, hz)) {
+            if (!analyser::parseMegahertzText(text.toStdString(), V, false, hz)) {
                 analyser::reportNotANumber(text.toStdString());
                 return;
             }
-            if (!analyser::BandCellAccepts(V, hz)) EditSaisieFr->clear();
+            if (!analyser::bandCellAccepts(V, hz)) EditSaisieFr->clear();
             break;
         }
         case 4:

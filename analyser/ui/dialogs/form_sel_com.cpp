@@ -108,11 +108,11 @@ TFormSelCOM::TFormSelCOM(const analyser::ui::AnalyserContext& context)
 void TFormSelCOM::FormCreate() {
     V.ComSelected = false;
     if (V.ComNumber == 0) return;
-    V.ComSelected = PortPresent();
+    V.ComSelected = portPresent();
     if (!V.ComSelected) TimerComMsg->start();
 }
 
-bool TFormSelCOM::PortPresent() { return analyser::PortPresent(m_ports, V.ComNumber); }
+bool TFormSelCOM::portPresent() { return analyser::portPresent(m_ports, V.ComNumber); }
 
 void TFormSelCOM::startPresencePrompt() { TimerComMsg->start(); }
 
@@ -147,7 +147,7 @@ void TFormSelCOM::selectItem(int index) {
 
 void TFormSelCOM::FillPortList() {
     m_ports.rescan();
-    m_list = analyser::BuildPortList(m_ports.entries(), checkedFilter(), V.ComNumber);
+    m_list = analyser::buildPortList(m_ports.entries(), checkedFilter(), V.ComNumber);
     {
         const QSignalBlocker quiet(ListBoxCOM);
         ListBoxCOM->clear();
@@ -204,7 +204,7 @@ void TFormSelCOM::BpOkClick() {
     // number: nothing changes.
     const int row = ListBoxCOM->currentRow();
     if (row < 0 || row > PortCount()) return;
-    const int number = row == 0 ? 0 : analyser::ComNumberOfPortName(m_list.names[row]);
+    const int number = row == 0 ? 0 : analyser::comNumberOfPortName(m_list.names[row]);
     if (row != 0 && number == 0) return;
 
     V.ComNumber = static_cast<uint8_t>(number);
@@ -240,7 +240,7 @@ void TFormSelCOM::TimerComMsgTimer() {
         MessageKind::Error, "COM" + std::to_string(V.ComNumber) + " : " + V.LangText[LangSlot::PortNoInstrument].str(),
         MessageButtons::RetryIgnore);
     if (answer == MessageAnswer::Retry) {
-        V.ComSelected = PortPresent();
+        V.ComSelected = portPresent();
         if (!V.ComSelected) TimerComMsg->start();
     } else if (answer == MessageAnswer::Ignore) {
         V.HardwareText.clear();   // measuring stays refused until a port is chosen

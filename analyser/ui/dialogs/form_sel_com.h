@@ -34,7 +34,7 @@ public:
     void TimerComMsgTimer();
 
     // The configured port is listed now (the catalogue is scanned afresh).
-    bool PortPresent();
+    bool portPresent();
     // After a failed loop sweep: the prompt starts, one question per tick.
     void startPresencePrompt();
 

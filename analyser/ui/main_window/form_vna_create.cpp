@@ -81,7 +81,7 @@ TFormVna::~TFormVna() {
 
 void TFormVna::setWindowCaption(const std::string& text) { setWindowTitle(QString::fromStdString(text)); }
 
-std::string TFormVna::modeCaptionLine() const { return analyser::MainWindowCaption(V); }
+std::string TFormVna::modeCaptionLine() const { return analyser::mainWindowCaption(V); }
 
 bool TFormVna::FindPreviousInstance() {
     const QString path = m_env.instanceLockPath.isEmpty() ? analyser::ui::defaultInstanceLockPath()

@@ -137,7 +137,7 @@ void TFormVna::ImageMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shif
     if (button == Qt::MiddleButton) {
         V.MemoOn = !V.MemoOn;
         if (y <= 20 || y > V.GraphHeight - 21) V.MemoOn = false;
-        if (V.MemoOn) V.MemoRatio = analyser::MemoRatioAt(V.GraphHeight, y);
+        if (V.MemoOn) V.MemoRatio = analyser::memoRatioAt(V.GraphHeight, y);
         DrawGraph();
     }
     if (x < 46 || x > V.GraphWidth - 51) return;
@@ -152,7 +152,7 @@ void TFormVna::ImageMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shif
 }
 
 void TFormVna::ImageMouseMove(int x, int y) {
-    if (!analyser::HoverInsidePlot(V, x, y)) {
+    if (!analyser::hoverInsidePlot(V, x, y)) {
         for (int p = 1; p <= 7; ++p) BarrePanels[p]->clear();
         return;
     }
@@ -186,16 +186,16 @@ bool TFormVna::enterMarkerFrequency(int marker, const QString& text) {
 
 bool TFormVna::enterMarkerText(int marker, const std::string& text, bool ignoreThousands) {
     int64_t hz = 0;
-    if (!analyser::ParseMegahertzText(text, V, ignoreThousands, hz)) {
+    if (!analyser::parseMegahertzText(text, V, ignoreThousands, hz)) {
         analyser::reportNotANumber(text);
         return false;
     }
     if (hz < V.FStartHz || hz > V.FEndHz) return false;
-    const int k = analyser::NearestPoint(V, hz);
+    const int k = analyser::nearestPoint(V, hz);
     (marker == 1 ? V.M1Index : V.M2Index) = static_cast<uint16_t>(k);
     m_markerEntry = marker;
     // A new text runs the box's change handler, which shows the marker and redraws.
-    (marker == 1 ? EditFrM1 : EditFrM2)->setText(QString::fromStdString(analyser::MarkerBoxText(V, k)));
+    (marker == 1 ? EditFrM1 : EditFrM2)->setText(QString::fromStdString(analyser::markerBoxText(V, k)));
     m_markerEntry = 0;
     updateZoomEnabled();
     return true;
@@ -233,7 +233,7 @@ void TFormVna::PlaceBandMarkers() {
 // The zoom checks its inputs before it changes anything: markers on one frequency or a
 // sample count that is no number leave the range, the markers and ZoomSave as they were.
 void TFormVna::BpZoomClick() {
-    const analyser::ZoomRange range = analyser::ZoomRangeOfMarkers(V);
+    const analyser::ZoomRange range = analyser::zoomRangeOfMarkers(V);
     if (range.start.empty()) return;
     bool isNumber = false;
     const int count = EditEchantillons->text().trimmed().toInt(&isNumber);

@@ -16,15 +16,15 @@ void TFormVna::ApplyMode() {
     if (MPerte->isChecked()) { mode = 1; checked = MPerte; }
     else if (MLongueur->isChecked()) { mode = 2; checked = MLongueur; }
     else if (MTransmission->isChecked()) { mode = 3; checked = MTransmission; }
-    if (!analyser::ApplyModeState(V, mode, checked->text().toStdString())) return;
+    if (!analyser::applyModeState(V, mode, checked->text().toStdString())) return;
     if (isActiveWindow())
         if (TFormCalcule* calculator = m_windows.find<TFormCalcule>()) calculator->close();
 
-    const QString loss = analyser::LossCaption(V.TransmissionMode);
+    const QString loss = analyser::lossCaption(V.TransmissionMode);
     TraceRL->setText(loss);
     LabelRlM->setText(loss);
 
-    const analyser::ModeControls c = analyser::ControlsForMode(mode);
+    const analyser::ModeControls c = analyser::controlsForMode(mode);
     auto set = [](QCheckBox* box, analyser::CheckState state) {
         box->setChecked(state.checked);
         box->setEnabled(state.enabled);
@@ -54,7 +54,7 @@ void TFormVna::ApplyMode() {
     BpCoefLong->setEnabled(false);
 
     LabelMode->setText(QString::fromStdString(V.ModeName));
-    setWindowCaption(analyser::MainWindowCaption(V));
+    setWindowCaption(analyser::mainWindowCaption(V));
 }
 
 void TFormVna::MAntenneClick() {

@@ -143,7 +143,7 @@ TEST_F(PortWindowTest, SearchFindsTheLastAnsweringPortAndOkMakesItTheAnalysersPo
     EXPECT_TRUE(h.messages.empty()) << ::testing::PrintToString(h.texts());
 
     // Shown again: the port is closed on showing and stays closed after Cancel.
-    ASSERT_TRUE(analyser::PortPresent(h.app->context().Ports, 8));
+    ASSERT_TRUE(analyser::portPresent(h.app->context().Ports, 8));
     v.ComOpen = true;
     h.app->port().open();
     f.MPortSerieClick();
