@@ -6,7 +6,7 @@ namespace avrboot {
 
 namespace {
 
-constexpr std::uint32_t AbortFillerBytes = 300;
+constexpr std::uint32_t kAbortFillerBytes = 300;
 constexpr std::uint32_t RetriesBeforeAbort = 4;
 
 // Letter for value in a table of (value, letter) pairs.
@@ -68,7 +68,7 @@ std::string Target::feed(std::uint8_t b) {
         return m_letters + ask('!');
     case State::Draining:
         if (b == '-') {
-            if (++m_filler == AbortFillerBytes) m_state = State::Done;
+            if (++m_filler == kAbortFillerBytes) m_state = State::Done;
         } else {
             error("unexpected byte " + std::to_string(b) + " in the abort filler");
             m_state = State::Done;

@@ -113,9 +113,9 @@ private:
         frameEnd();
     }
     bool abortFiller() {
-        if (atEnd() || peek(0) != AbortFillerByte) return false;
-        for (int i = 0; i < AbortFillerBytes; ++i)
-            if (take() != AbortFillerByte) std::abort();
+        if (atEnd() || peek(0) != kAbortFillerByte) return false;
+        for (int i = 0; i < kAbortFillerBytes; ++i)
+            if (take() != kAbortFillerByte) std::abort();
         frameEnd();
         if (m_x.PhaseDone != 1) std::abort();
         return true;
@@ -127,7 +127,7 @@ private:
         std::uint8_t sum = 0;
         for (std::uint32_t i = 0; i < m_x.PageBytes; ++i) {
             const std::uint64_t at = first + i;
-            const std::uint8_t want = at < FlashImageBytes ? m_flash.FlashImage[at] : 0xFF;
+            const std::uint8_t want = at < kFlashImageBytes ? m_flash.FlashImage[at] : 0xFF;
             if (take() != want) std::abort();
             sum = static_cast<std::uint8_t>(sum + want);
         }
@@ -137,7 +137,7 @@ private:
     void eepromByte() {
         const std::uint8_t high = take(), low = take(), value = take();
         const std::uint32_t address = high * 256u + low;
-        if (address >= EepromImageBytes || !m_eeprom.EepromPresent[address] || m_eeprom.EepromImage[address] != value)
+        if (address >= kEepromImageBytes || !m_eeprom.EepromPresent[address] || m_eeprom.EepromImage[address] != value)
             std::abort();
         if (take() != static_cast<std::uint8_t>(high + low + value)) std::abort();
         frameEnd();
@@ -166,18 +166,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Images up to the whole memory, with a pattern that makes every page differ.
     static const std::unique_ptr<FlashImageData> pattern = [] {
         auto image = std::make_unique<FlashImageData>();
-        for (std::uint32_t a = 0; a < FlashImageBytes; ++a) image->FlashImage[a] = static_cast<std::uint8_t>(a * 7 + (a >> 8));
+        for (std::uint32_t a = 0; a < kFlashImageBytes; ++a) image->FlashImage[a] = static_cast<std::uint8_t>(a * 7 + (a >> 8));
         return image;
     }();
     FlashImageData& flash = *pattern;
-    flash.FlashMin = data[1] != 0 ? 0 : NoAddress;
+    flash.FlashMin = data[1] != 0 ? 0 : kNoAddress;
     flash.FlashMax = data[1] != 0 ? data[1] * 512u + 511u : 0;   // up to the last byte of the flash
     EepromImageData eeprom;
     if (data[2] != 0) {
-        for (std::uint32_t a = 0; a < EepromImageBytes; a += 1 + data[2] % 5) {
+        for (std::uint32_t a = 0; a < kEepromImageBytes; a += 1 + data[2] % 5) {
             eeprom.EepromImage[a] = static_cast<std::uint8_t>(a ^ 0xA5);
             eeprom.EepromPresent[a] = 1;
-            if (eeprom.EepromMin == NoAddress) eeprom.EepromMin = a;
+            if (eeprom.EepromMin == kNoAddress) eeprom.EepromMin = a;
             eeprom.EepromMax = a;
         }
     }
@@ -188,7 +188,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         host.writeEnds.clear();
         exchange.handleByte(data[i]);
         AnswerChecker(host.sent, host.writeEnds, exchange, flash, eeprom).check(data[i], lock, host.bootReset);
-        if (exchange.Retries > MaxRetries + 1 || exchange.ExchangePhase > 2 || exchange.PhaseDone > 1) std::abort();
+        if (exchange.Retries > kMaxRetries + 1 || exchange.ExchangePhase > 2 || exchange.PhaseDone > 1) std::abort();
     }
     return 0;
 }

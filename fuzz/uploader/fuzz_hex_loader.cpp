@@ -38,7 +38,7 @@ void checkLog(const std::vector<std::string>& log, HexLoad result, std::uint32_t
               const Texts& t) {
     if (log.size() != 2 || log[0] != t.open) std::abort();
     if (result == HexLoad::Loaded) {
-        const std::uint32_t count = min == NoAddress ? 0 : max - min + 1;
+        const std::uint32_t count = min == kNoAddress ? 0 : max - min + 1;
         if (log[1] != t.ok + std::to_string(count) + " Bytes") std::abort();
         return;
     }
@@ -53,7 +53,7 @@ void checkLog(const std::vector<std::string>& log, HexLoad result, std::uint32_t
 }
 
 void checkRange(std::uint32_t min, std::uint32_t max, std::uint32_t size) {
-    if (min == NoAddress ? max != 0 : (min > max || max >= size)) std::abort();
+    if (min == kNoAddress ? max != 0 : (min > max || max >= size)) std::abort();
 }
 
 void fuzzFlash(std::string_view text) {
@@ -68,8 +68,8 @@ void fuzzFlash(std::string_view text) {
     const HexLoad result = LoadFlashHexText(text, *image, [&](const std::string& line) { log.push_back(line); });
     const bool loaded = result == HexLoad::Loaded;
     checkLog(log, result, image->FlashMin, image->FlashMax, texts);
-    checkRange(image->FlashMin, image->FlashMax, FlashImageBytes);
-    for (std::uint32_t a = 0; a < FlashImageBytes; ++a)
+    checkRange(image->FlashMin, image->FlashMax, kFlashImageBytes);
+    for (std::uint32_t a = 0; a < kFlashImageBytes; ++a)
         if ((a < image->FlashMin || a > image->FlashMax) && image->FlashImage[a] != 0xFF) std::abort();
 
     // A load starts from erased flash, whatever the image held.
@@ -101,8 +101,8 @@ void fuzzEeprom(std::string_view text) {
     std::vector<std::string> log;
     const HexLoad result = LoadEEpromHexText(text, image, [&](const std::string& line) { log.push_back(line); });
     checkLog(log, result, image.EepromMin, image.EepromMax, texts);
-    checkRange(image.EepromMin, image.EepromMax, EepromImageBytes);
-    for (std::uint32_t a = 0; a < EepromImageBytes; ++a) {
+    checkRange(image.EepromMin, image.EepromMax, kEepromImageBytes);
+    for (std::uint32_t a = 0; a < kEepromImageBytes; ++a) {
         const bool inRange = a >= image.EepromMin && a <= image.EepromMax;
         if (image.EepromPresent[a] > 1 || (image.EepromPresent[a] && !inRange)) std::abort();
         if (!image.EepromPresent[a] && image.EepromImage[a] != 0xFF) std::abort();
@@ -119,7 +119,7 @@ void fuzzEeprom(std::string_view text) {
     if (result != HexLoad::Loaded) return;
     // The supplied bytes only, one record each: the gaps stay absent.
     std::string hex;
-    for (std::uint32_t a = 0; a < EepromImageBytes; ++a)
+    for (std::uint32_t a = 0; a < kEepromImageBytes; ++a)
         if (image.EepromPresent[a]) hex += DataRecord(static_cast<std::uint16_t>(a), {image.EepromImage[a]}) + "\n";
     hex += EndRecord();
     EepromImageData again;

@@ -7,8 +7,8 @@ namespace uploader {
 
 namespace {
 
-const char* const DoneNoRetries = "Succesful finished, Waiting for next target";
-const char* const DoneWithRetries = "Successful finished with retrys, Waiting for next target";
+const char* const kDoneNoRetries = "Succesful finished, Waiting for next target";
+const char* const kDoneWithRetries = "Successful finished with retrys, Waiting for next target";
 
 struct Description {
     std::uint8_t letter;
@@ -17,7 +17,7 @@ struct Description {
     std::uint32_t bytes;  // the size the letter announces; 0 for device letters
 };
 
-const Description Descriptions[] = {
+const Description kDescriptions[] = {
     {'A', ValueLabel::Device, "Mega 8", 0},          {'B', ValueLabel::Device, "Mega 16", 0},
     {'C', ValueLabel::Device, "Mega 64", 0},         {'D', ValueLabel::Device, "Mega 128", 0},
     {'E', ValueLabel::Device, "Mega 32", 0},         {'F', ValueLabel::Device, "Mega 162", 0},
@@ -49,7 +49,7 @@ const Description Descriptions[] = {
 const std::array<const Description*, 256>& DescriptionOf() {
     static const std::array<const Description*, 256> byLetter = [] {
         std::array<const Description*, 256> t{};
-        for (const Description& d : Descriptions) t[d.letter] = &d;
+        for (const Description& d : kDescriptions) t[d.letter] = &d;
         return t;
     }();
     return byLetter;
@@ -124,7 +124,7 @@ void BootloaderExchange::handleByte(std::uint8_t b) {
         }
     }
     if (b == '%') SendLockBits();
-    if (Retries > MaxRetries && PhaseDone == 0) abortPhase();
+    if (Retries > kMaxRetries && PhaseDone == 0) abortPhase();
     describe(b);
 }
 
@@ -145,7 +145,7 @@ void BootloaderExchange::endPhase(const char* doneText) {
     char line[64];
     std::snprintf(line, sizeof line, "%s%d ms", doneText, static_cast<std::int32_t>(EndTick - StartTick));
     m_host.addMessage(line);
-    m_host.setStatusText(Retries == 0 ? DoneNoRetries : DoneWithRetries);
+    m_host.setStatusText(Retries == 0 ? kDoneNoRetries : kDoneWithRetries);
     m_host.setProgressPosition(0);
     PhaseDone = 1;
 }
@@ -167,7 +167,7 @@ void BootloaderExchange::SendFlashPage() {
         // A page that reaches past the image (only with a page size that does not
         // divide it) is filled like unprogrammed flash.
         const std::uint64_t at = first + i;
-        const std::uint8_t value = at < FlashImageBytes ? m_flash.FlashImage[at] : 0xFF;
+        const std::uint8_t value = at < kFlashImageBytes ? m_flash.FlashImage[at] : 0xFF;
         frame += static_cast<char>(value);
         sum = static_cast<std::uint8_t>(sum + value);
     }
@@ -192,15 +192,15 @@ bool BootloaderExchange::refuseOversizedImage() {
     send(EndMarker);
     m_host.addMessage(text);
     failPhase(text);
-    send(std::string(AbortFillerBytes, static_cast<char>(AbortFillerByte)));
+    send(std::string(kAbortFillerBytes, static_cast<char>(kAbortFillerByte)));
     return true;
 }
 
 void BootloaderExchange::SendEEpromByte() {
-    while (EepromIndex <= m_eeprom.EepromMax && EepromIndex < EepromImageBytes &&
+    while (EepromIndex <= m_eeprom.EepromMax && EepromIndex < kEepromImageBytes &&
            m_eeprom.EepromPresent[EepromIndex] == 0)
         ++EepromIndex;
-    if (!m_eeprom.hasData() || EepromIndex > m_eeprom.EepromMax || EepromIndex >= EepromImageBytes) {
+    if (!m_eeprom.hasData() || EepromIndex > m_eeprom.EepromMax || EepromIndex >= kEepromImageBytes) {
         endPhase("EEprom Prog Done in : ");
         EepromIndex = 0;
         return;
@@ -228,7 +228,7 @@ void BootloaderExchange::SendLockBits() {
 void BootloaderExchange::abortPhase() {
     send(EndMarker);
     failPhase("Errors occured aborted...");
-    send(std::string(AbortFillerBytes, static_cast<char>(AbortFillerByte)));
+    send(std::string(kAbortFillerBytes, static_cast<char>(kAbortFillerByte)));
 }
 
 void BootloaderExchange::failPhase(const std::string& statusText) {

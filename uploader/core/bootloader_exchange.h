@@ -60,9 +60,9 @@ public:
     virtual std::uint32_t tickCountMs() = 0;  // milliseconds, wrapping at 2^32
 };
 
-constexpr std::uint8_t AbortFillerByte = '-';
-constexpr int AbortFillerBytes = 300;
-constexpr std::uint8_t MaxRetries = 3;  // the fourth '@' of a phase aborts it
+constexpr std::uint8_t kAbortFillerByte = '-';
+constexpr int kAbortFillerBytes = 300;
+constexpr std::uint8_t kMaxRetries = 3;  // the fourth '@' of a phase aborts it
 
 // The status line after a load that gave no usable image: a file cut short is named as
 // such, every other failure asks for a file.

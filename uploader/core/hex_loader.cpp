@@ -11,7 +11,7 @@ namespace uploader {
 
 namespace {
 
-constexpr int LineBufferBytes = 512;  // 511 characters plus the terminating zero
+constexpr int kLineBufferBytes = 512;  // 511 characters plus the terminating zero
 
 struct LoadTexts {
     const char* open;
@@ -23,14 +23,14 @@ struct LoadTexts {
     const char* ok;
 };
 
-const LoadTexts FlashTexts{"Open Flash Hex File",
+const LoadTexts kFlashTexts{"Open Flash Hex File",
                            "Error in Flash Hex File Line ",
                            "Error in Flash Hex File Line ",
                            "Flash Hex File Out Of Range ",
                            "No End Record in Flash Hex File After Line ",
                            "Flash Hex File Empty",
                            "Flash Hex File OK "};
-const LoadTexts EepromTexts{"Open EEprom Hex File",
+const LoadTexts kEepromTexts{"Open EEprom Hex File",
                             "Error in File Hex EEprom Line ",
                             "Error in Hex EEprom File Line ",
                             "EEprom Hex File Out Of Range ",
@@ -174,12 +174,12 @@ HexLoad load(LineSource& lines, const Target& t, const LoadTexts& texts, const L
 
     std::memset(t.image, 0xFF, t.size);
     if (t.present) std::memset(t.present, 0, t.size);
-    *t.min = NoAddress;
+    *t.min = kNoAddress;
     *t.max = 0;
 
     std::uint64_t base = 0;
     unsigned long lineNumber = 0;
-    char line[LineBufferBytes];
+    char line[kLineBufferBytes];
     while (lines.next(line, sizeof line)) {
         ++lineNumber;
         // The record ends at the line end (LF or CR LF); nothing after the checksum matters.
@@ -192,7 +192,7 @@ HexLoad load(LineSource& lines, const Target& t, const LoadTexts& texts, const L
         case LineResult::Next:
             break;
         case LineResult::End: {
-            const std::uint32_t count = *t.min == NoAddress ? 0 : *t.max - *t.min + 1;
+            const std::uint32_t count = *t.min == kNoAddress ? 0 : *t.max - *t.min + 1;
             log(texts.ok + std::to_string(count) + " Bytes");
             return HexLoad::Loaded;
         }
@@ -227,11 +227,11 @@ int HexDigit(char c) {
 namespace {
 
 Target flashTarget(FlashImageData& image) {
-    return {image.FlashImage.data(), nullptr, FlashImageBytes, &image.FlashMin, &image.FlashMax, false};
+    return {image.FlashImage.data(), nullptr, kFlashImageBytes, &image.FlashMin, &image.FlashMax, false};
 }
 
 Target eepromTarget(EepromImageData& image) {
-    return {image.EepromImage.data(), image.EepromPresent.data(), EepromImageBytes,
+    return {image.EepromImage.data(), image.EepromPresent.data(), kEepromImageBytes,
             &image.EepromMin, &image.EepromMax, true};
 }
 
@@ -250,19 +250,19 @@ HexLoad loadText(std::string_view text, const Target& t, const LoadTexts& texts,
 }  // namespace
 
 HexLoad LoadFlashHex(const std::string& path, FlashImageData& image, const LogFunction& log) {
-    return loadFile(path, flashTarget(image), FlashTexts, log);
+    return loadFile(path, flashTarget(image), kFlashTexts, log);
 }
 
 HexLoad LoadEEpromHex(const std::string& path, EepromImageData& image, const LogFunction& log) {
-    return loadFile(path, eepromTarget(image), EepromTexts, log);
+    return loadFile(path, eepromTarget(image), kEepromTexts, log);
 }
 
 HexLoad LoadFlashHexText(std::string_view text, FlashImageData& image, const LogFunction& log) {
-    return loadText(text, flashTarget(image), FlashTexts, log);
+    return loadText(text, flashTarget(image), kFlashTexts, log);
 }
 
 HexLoad LoadEEpromHexText(std::string_view text, EepromImageData& image, const LogFunction& log) {
-    return loadText(text, eepromTarget(image), EepromTexts, log);
+    return loadText(text, eepromTarget(image), kEepromTexts, log);
 }
 
 }  // namespace uploader

@@ -25,23 +25,23 @@
 
 namespace uploader {
 
-constexpr std::uint32_t FlashImageBytes = 131072;
-constexpr std::uint32_t EepromImageBytes = 4096;
-constexpr std::uint32_t NoAddress = 0xFFFFFFFFu;  // FlashMin / EepromMin while nothing is stored
+constexpr std::uint32_t kFlashImageBytes = 131072;
+constexpr std::uint32_t kEepromImageBytes = 4096;
+constexpr std::uint32_t kNoAddress = 0xFFFFFFFFu;  // FlashMin / EepromMin while nothing is stored
 
 struct FlashImageData {
-    std::array<std::uint8_t, FlashImageBytes> FlashImage{};
-    std::uint32_t FlashMin = NoAddress;  // lowest stored address
-    std::uint32_t FlashMax = 0;          // highest stored address; 0 while nothing is stored
-    bool hasData() const { return FlashMin != NoAddress; }
+    std::array<std::uint8_t, kFlashImageBytes> FlashImage{};
+    std::uint32_t FlashMin = kNoAddress;  // lowest stored address
+    std::uint32_t FlashMax = 0;           // highest stored address; 0 while nothing is stored
+    bool hasData() const { return FlashMin != kNoAddress; }
 };
 
 struct EepromImageData {
-    std::array<std::uint8_t, EepromImageBytes> EepromImage{};
-    std::array<std::uint8_t, EepromImageBytes> EepromPresent{};  // 1 where the file supplied the byte
-    std::uint32_t EepromMin = NoAddress;
+    std::array<std::uint8_t, kEepromImageBytes> EepromImage{};
+    std::array<std::uint8_t, kEepromImageBytes> EepromPresent{};  // 1 where the file supplied the byte
+    std::uint32_t EepromMin = kNoAddress;
     std::uint32_t EepromMax = 0;
-    bool hasData() const { return EepromMin != NoAddress; }
+    bool hasData() const { return EepromMin != kNoAddress; }
 };
 
 using LogFunction = std::function<void(const std::string&)>;

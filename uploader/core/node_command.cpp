@@ -7,7 +7,7 @@ namespace uploader {
 namespace {
 // The reset command's body, followed by the marker that ends it (not sent). Nodes in the
 // field know this value: never change it.
-const char ResetPayload[] = "RST+*+";
+const char kResetPayload[] = "RST+*+";
 }  // namespace
 
 std::optional<std::int32_t> ParseNodeId(const std::string& text) {
@@ -47,14 +47,14 @@ std::optional<std::int32_t> ParseNodeId(const std::string& text) {
 }
 
 std::string NodeResetFrame(std::int32_t nodeId) {
-    const std::size_t length = std::strstr(ResetPayload, "+*+") - ResetPayload;
+    const std::size_t length = std::strstr(kResetPayload, "+*+") - kResetPayload;
     std::string frame = ">>>";
     frame += static_cast<char>(nodeId & 0xFF);
     frame += static_cast<char>(length);
     std::uint8_t sum = 0;
     for (std::size_t i = 0; i < length; ++i) {
-        frame += ResetPayload[i];
-        sum = static_cast<std::uint8_t>(sum + static_cast<std::uint8_t>(ResetPayload[i]));
+        frame += kResetPayload[i];
+        sum = static_cast<std::uint8_t>(sum + static_cast<std::uint8_t>(kResetPayload[i]));
     }
     frame += static_cast<char>(sum);
     return frame;

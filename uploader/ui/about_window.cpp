@@ -56,7 +56,7 @@ TForm2::TForm2(int newVersion, QWidget* parent)
 
 void TForm2::FormCreate(int newVersion) {
     if (newVersion == 1) show();
-    Label1->setText(QString("Viverav V:") + ProgramVersion);
+    Label1->setText(QString("Viverav V:") + kProgramVersion);
 }
 
 }  // namespace uploader::ui

@@ -5,7 +5,7 @@
 
 namespace uploader::ui {
 
-const char* const HelpText = R"(<h2>Viverav &mdash; AVR serial bootloader uploader</h2>
+const char* const kHelpText = R"(<h2>Viverav &mdash; AVR serial bootloader uploader</h2>
 <p>Viverav programs an AVR microcontroller through the serial bootloader that resides in the chip.
 It reads an Intel HEX file for the flash memory and one for the EEPROM, waits for the target to
 announce itself on the serial line, and then answers the target's requests page by page. Every step
@@ -74,7 +74,7 @@ HelpWindow::HelpWindow(QWidget* parent) : QDialog(parent) {
     auto* layout = new QVBoxLayout(this);
     auto* browser = new QTextBrowser;
     browser->setObjectName("HelpText");
-    browser->setHtml(HelpText);
+    browser->setHtml(kHelpText);
     layout->addWidget(browser);
 }
 

@@ -4,7 +4,7 @@
 
 namespace uploader::ui {
 
-extern const char* const HelpText;  // HTML
+extern const char* const kHelpText;  // HTML
 
 class HelpWindow : public QDialog {
     Q_OBJECT

@@ -34,22 +34,22 @@
 
 namespace uploader::ui {
 
-const char* const ProgramVersion = "3.0b7";
+const char* const kProgramVersion = "3.0b7";
 
 namespace {
 
-const char* const ProgramTitle = "Viverav";
-const char* const PortInUse = "Port already in use!!!";
-const int Speeds[] = {9600, 19200, 38400, 57600, 115200};
-const int PortButtons = 6;
-const qint64 LogRefreshMs = 100;  // COM1 to COM6: the highest number the user can choose
+const char* const kProgramTitle = "Viverav";
+const char* const kPortInUse = "Port already in use!!!";
+const int kSpeeds[] = {9600, 19200, 38400, 57600, 115200};
+const int kPortButtons = 6;  // COM1 to COM6: the highest number the user can choose
+const qint64 kLogRefreshMs = 100;
 // Bytes handled per visit of the received-data handler: a flooding target must leave the
 // event loop its turns.
-const std::size_t RxSliceBytes = 4096;
+const std::size_t kRxSliceBytes = 4096;
 
 // The uploader's boxes: the program's title, no icon, an OK button.
 void showBox(const QString& text) {
-    platform::showMessage({platform::MessageKind::Plain, text.toStdString(), platform::MessageButtons::Ok, ProgramTitle});
+    platform::showMessage({platform::MessageKind::Plain, text.toStdString(), platform::MessageButtons::Ok, kProgramTitle});
 }
 
 QLabel* valueLabel(const char* name) {
@@ -79,7 +79,7 @@ QString qtFilter(const QString& pipeFilter) {
 }  // namespace
 
 TForm1::TForm1(Settings& settings, platform::CatalogueSources sources, QWidget* parent)
-    : QWidget(parent), m_settings(settings), m_catalogue(settings.readComMap(), std::move(sources), PortButtons) {
+    : QWidget(parent), m_settings(settings), m_catalogue(settings.readComMap(), std::move(sources), kPortButtons) {
     setObjectName("Form1");
     tickSource = [] {
         return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -145,7 +145,7 @@ void TForm1::buildControls() {
         commRow->addWidget(Comm[i], i / 3, i % 3);
     }
     CommSpeed = named(new QComboBox, "CommSpeed");
-    for (int s : Speeds) CommSpeed->addItem(QString::number(s) + "bps");
+    for (int s : kSpeeds) CommSpeed->addItem(QString::number(s) + "bps");
     CommSpeed->setCurrentIndex(-1);
     commRow->addWidget(CommSpeed, 0, 3, 2, 1, Qt::AlignVCenter);
     top->addWidget(commGroup);
@@ -257,7 +257,7 @@ void TForm1::showEvent(QShowEvent* event) {
 void TForm1::FormShow() {
     const QString speed = m_settings.ReadString("Comm", "CommSpeed", "38400");
     for (int i = 0; i < 5; ++i) {
-        if (speed == QString::number(Speeds[i])) {
+        if (speed == QString::number(kSpeeds[i])) {
             SpeedIndex = i + 1;
             CommSpeed->setCurrentIndex(i);
         }
@@ -271,7 +271,7 @@ void TForm1::FormShow() {
             PortIndex = n;
             CommClick(n);  // ticking the button runs its handler, as a click would
         } else {
-            showBox(PortInUse + QString("\n\n") + QString::fromStdString(m_lastOpenError));
+            showBox(kPortInUse + QString("\n\n") + QString::fromStdString(m_lastOpenError));
         }
     }
 
@@ -307,19 +307,19 @@ void TForm1::FormShow() {
     for (const auto& [box, name] : boxes)
         if (m_settings.ReadString("LockBit", name, "false") == "true") box->setChecked(true);
 
-    if (m_settings.ReadString("Startup", "Version", "") != ProgramVersion) {
+    if (m_settings.ReadString("Startup", "Version", "") != kProgramVersion) {
         NewVersion = 1;
-        m_settings.WriteString("Startup", "Version", ProgramVersion);
+        m_settings.WriteString("Startup", "Version", kProgramVersion);
     } else {
         NewVersion = 0;
     }
-    setWindowTitle(QString("Viverav V:") + ProgramVersion);
+    setWindowTitle(QString("Viverav V:") + kProgramVersion);
 }
 
 bool TForm1::OpenComm(int port, int speed) {
     closePort();
     if (port >= 1 && port <= 6) m_deviceName = "COM" + std::to_string(port);
-    if (speed >= 1 && speed <= 5) m_baudRate = Speeds[speed - 1];
+    if (speed >= 1 && speed <= 5) m_baudRate = kSpeeds[speed - 1];
 
     m_catalogue.rescan();
     updateCommTips();
@@ -378,7 +378,7 @@ void TForm1::CommClick(int n) {
         Comm[n - 1]->setChecked(true);
     } else {
         untickComm(n);
-        showBox(PortInUse + QString("\n\n") + QString::fromStdString(m_lastOpenError));
+        showBox(kPortInUse + QString("\n\n") + QString::fromStdString(m_lastOpenError));
     }
 }
 
@@ -389,9 +389,9 @@ void TForm1::CommSpeedChange(int item) {
     if (PortIndex != 0 && !OpenComm(PortIndex, SpeedIndex)) {
         // The old port is closed now: say so, rather than leave a ticked button on a dead port.
         untickComm(PortIndex);
-        showBox(PortInUse + QString("\n\n") + QString::fromStdString(m_lastOpenError));
+        showBox(kPortInUse + QString("\n\n") + QString::fromStdString(m_lastOpenError));
     }
-    m_settings.WriteString("Comm", "CommSpeed", QString::number(Speeds[item]));
+    m_settings.WriteString("Comm", "CommSpeed", QString::number(kSpeeds[item]));
 }
 
 QString TForm1::chooseFile(const QString& filter) {
@@ -458,11 +458,11 @@ void TForm1::closeEvent(QCloseEvent* event) {
 void TForm1::AddMessage(const QString& text) {
     m_pendingLines << text;
     // Lines that come fast (one per page, a page every few milliseconds) are shown
-    // together, at most LogRefreshMs apart: showing a line costs a repaint of the log.
-    if (!m_logShown.isValid() || m_logShown.elapsed() >= LogRefreshMs)
+    // together, at most kLogRefreshMs apart: showing a line costs a repaint of the log.
+    if (!m_logShown.isValid() || m_logShown.elapsed() >= kLogRefreshMs)
         flushMessages();
     else if (!m_logTimer->isActive())
-        m_logTimer->start(static_cast<int>(LogRefreshMs - m_logShown.elapsed()));
+        m_logTimer->start(static_cast<int>(kLogRefreshMs - m_logShown.elapsed()));
 }
 
 void TForm1::flushMessages() {
@@ -511,7 +511,7 @@ void TForm1::handleArrived() {
     if (!ComPort1.isOpen()) return;
     bool linkBroken = false;
     try {
-        const std::string arrived = ComPort1.read(RxSliceBytes);
+        const std::string arrived = ComPort1.read(kRxSliceBytes);
         if (m_monitor && m_monitor->isVisible()) m_monitor->showReceived(arrived);
         for (char c : arrived) exchange.handleByte(static_cast<std::uint8_t>(c));
     } catch (const platform::SerialError& e) {

@@ -34,7 +34,7 @@ class TForm2;
 class TForm3;
 class HelpWindow;
 
-extern const char* const ProgramVersion;  // "3.0b7"
+extern const char* const kProgramVersion;  // "3.0b7"
 
 class TForm1 : public QWidget, public ExchangeHost {
     Q_OBJECT

@@ -21,7 +21,7 @@ QPlainTextEdit* memo(const char* name) {
     m->setObjectName(name);
     m->setReadOnly(true);
     m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m->setMaximumBlockCount(TForm3::MaxLines);  // the oldest lines go first
+    m->setMaximumBlockCount(TForm3::kMaxLines);  // the oldest lines go first
     // The window takes every key itself (the keys go to the port, not to the memos).
     m->setFocusPolicy(Qt::NoFocus);
     return m;
@@ -110,7 +110,7 @@ void TForm3::insertAtCaret(QPlainTextEdit* memo, QStringView text) {
     QTextCursor caret = memo->textCursor();
     while (!text.isEmpty()) {
         // Counted up to the caret: after a break the caret starts a line, so this ends.
-        const int room = MaxLineChars - caret.positionInBlock();
+        const int room = kMaxLineChars - caret.positionInBlock();
         if (room <= 0) {
             caret.insertBlock();
             continue;

@@ -15,12 +15,12 @@ namespace uploader::ui {
 class TForm3 : public QWidget {
     Q_OBJECT
 public:
-    // What each memo keeps: the newest MaxLines lines, so that days of a chatty target
+    // What each memo keeps: the newest kMaxLines lines, so that days of a chatty target
     // cannot grow memory without end. A line that never ends (a target that ends its lines
-    // with LF, which is not shown) goes on in a new line after MaxLineChars characters: the
+    // with LF, which is not shown) goes on in a new line after kMaxLineChars characters: the
     // memo wraps long lines anyway, and neither memory nor the layout of one line grows.
-    static constexpr int MaxLines = 10000;
-    static constexpr int MaxLineChars = 256;
+    static constexpr int kMaxLines = 10000;
+    static constexpr int kMaxLineChars = 256;
 
     // send: writes one character to the port; throws platform::SerialError on failure.
     explicit TForm3(std::function<void(char)> send, QWidget* parent = nullptr);

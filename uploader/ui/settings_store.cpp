@@ -3,7 +3,7 @@
 namespace uploader::ui {
 
 namespace {
-const char* const SerialDevicesGroup = "Serial Devices";
+const char* const kSerialDevicesGroup = "Serial Devices";
 }
 
 Settings::Settings() : m_settings(std::make_unique<QSettings>("Vovira", "Viverav")) {}
@@ -21,7 +21,7 @@ void Settings::WriteString(const QString& section, const QString& name, const QS
 
 platform::ComMap Settings::readComMap() const {
     platform::SettingEntries stored;
-    m_settings->beginGroup(SerialDevicesGroup);
+    m_settings->beginGroup(kSerialDevicesGroup);
     for (const QString& key : m_settings->childKeys())
         stored.emplace_back(key.toStdString(), m_settings->value(key).toString().toStdString());
     m_settings->endGroup();
@@ -29,7 +29,7 @@ platform::ComMap Settings::readComMap() const {
 }
 
 void Settings::writeComMap(const platform::ComMap& map) {
-    m_settings->beginGroup(SerialDevicesGroup);
+    m_settings->beginGroup(kSerialDevicesGroup);
     std::vector<std::string> storedKeys;
     for (const QString& key : m_settings->childKeys()) storedKeys.push_back(key.toStdString());
     const platform::ComMapEdit edit = platform::ComMapEditFor(storedKeys, map);

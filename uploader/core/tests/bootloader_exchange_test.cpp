@@ -100,7 +100,7 @@ Bytes concat(std::initializer_list<Bytes> parts) {
     return all;
 }
 
-const Bytes End{0xFF, 0xFF};
+const Bytes kEnd{0xFF, 0xFF};
 
 Bytes memoryPattern(std::size_t n) {
     Bytes m(n);
@@ -122,7 +122,7 @@ TEST_F(ExchangeTest, FlashPhaseOfTwoPages) {
     EXPECT_EQ(feed("!"), pageFrame(1, memory, 128));
     EXPECT_EQ(host.progressPos, 1u);
     host.tick += 250;
-    EXPECT_EQ(feed("!"), End);
+    EXPECT_EQ(feed("!"), kEnd);
     EXPECT_EQ(host.log, (std::vector<std::string>{"Open Flash Hex File", "Flash Hex File OK 256 Bytes",
                                                   "Sending Page #0", "Sending Page #1",
                                                   "Flash Prog Done in : 250 ms"}));
@@ -141,7 +141,7 @@ TEST_F(ExchangeTest, PagesBeforeTheFirstDataGoOutAsErasedFlash) {
     feed("S>");
     for (std::uint32_t page = 0; page <= 32; ++page) ASSERT_EQ(feed("!"), pageFrame(page, memory, 128)) << page;
     EXPECT_EQ(pageFrame(0, memory, 128).back(), 0x80);
-    EXPECT_EQ(feed("!"), End);
+    EXPECT_EQ(feed("!"), kEnd);
 }
 
 TEST_F(ExchangeTest, RetryRepeatsThePreviousPage) {
@@ -149,7 +149,7 @@ TEST_F(ExchangeTest, RetryRepeatsThePreviousPage) {
     host.setFlashFile(HexOfImage(memory, 0, 255));
     feed("S>");
     EXPECT_EQ(feed("!!@"), concat({pageFrame(0, memory, 128), pageFrame(1, memory, 128), pageFrame(1, memory, 128)}));
-    EXPECT_EQ(feed("!"), End);
+    EXPECT_EQ(feed("!"), kEnd);
     EXPECT_EQ(host.status, "Successful finished with retrys, Waiting for next target");
     EXPECT_EQ(exchange.Retries, 1);
 }
@@ -163,7 +163,7 @@ TEST_F(ExchangeTest, FourthRetryAbortsWithFiller) {
     EXPECT_EQ(host.status, "Programming flash.... please wait");
     host.writes.clear();
     const Bytes sent = feed("@");
-    EXPECT_EQ(sent, concat({page0, End, Bytes(300, '-')}));
+    EXPECT_EQ(sent, concat({page0, kEnd, Bytes(300, '-')}));
     EXPECT_EQ(host.writes, (std::vector<std::size_t>{131, 2, 300}));
     EXPECT_EQ(host.log.back(), "Flash Fail");
     EXPECT_EQ(host.status, "Errors occured aborted...");
@@ -179,20 +179,20 @@ TEST_F(ExchangeTest, RetryBeforeTheFirstFrameSendsTheFirstFrame) {
     feed("S>");
     EXPECT_EQ(feed("@"), pageFrame(0, memory, 128));
     EXPECT_EQ(feed("!"), pageFrame(1, memory, 128));
-    EXPECT_EQ(feed("!"), End);
+    EXPECT_EQ(feed("!"), kEnd);
 
     host.setEepromFile(HexOfImage(Bytes{1, 2, 3}, 1, 2));
     feed(")");
     EXPECT_EQ(feed("@"), eepromFrame(1, 2));
     EXPECT_EQ(feed("!"), eepromFrame(2, 3));
-    EXPECT_EQ(feed("!"), End);
+    EXPECT_EQ(feed("!"), kEnd);
 }
 
 TEST_F(ExchangeTest, FlashFileWithoutDataEndsAtTheFirstRequest) {
     host.setFlashFile(":00000001FF\n");
     feed("S>");
     host.tick += 7;
-    EXPECT_EQ(feed("!"), End);
+    EXPECT_EQ(feed("!"), kEnd);
     EXPECT_EQ(host.log.back(), "Flash Prog Done in : 7 ms");
 }
 
@@ -229,7 +229,7 @@ TEST_F(ExchangeTest, ImageLargerThanTheTargetIsRefusedBeforeTheFirstPage) {
         }
         const std::string text = "Flash image too large: " + std::to_string(c.imageBytes) + " Bytes, target flash " +
                                  std::to_string(c.room) + " Bytes";
-        EXPECT_EQ(host.take(), concat({End, Bytes(300, '-')}));
+        EXPECT_EQ(host.take(), concat({kEnd, Bytes(300, '-')}));
         EXPECT_EQ(host.writes, (std::vector<std::size_t>{2, 300}));
         EXPECT_EQ(std::vector<std::string>(host.log.end() - 2, host.log.end()),
                   (std::vector<std::string>{text, "Flash Fail"}));
@@ -317,7 +317,7 @@ TEST_F(ExchangeTest, EepromPhaseSendsOnlyPresentBytes) {
     EXPECT_EQ(feed("@"), (Bytes{0x00, 0x10, 0xC5, 0xD5}));
     EXPECT_EQ(feed("!"), eepromFrame(0x20, 0x3B));
     host.tick = 5042;
-    EXPECT_EQ(feed("!"), End);
+    EXPECT_EQ(feed("!"), kEnd);
     EXPECT_EQ(host.log, (std::vector<std::string>{"Open EEprom Hex File", "EEprom Hex File OK 17 Bytes",
                                                   "Sending Byte #16", "Sending Byte #16", "Sending Byte #32",
                                                   "EEprom Prog Done in : 42 ms"}));
@@ -328,7 +328,7 @@ TEST_F(ExchangeTest, EepromPhaseSendsOnlyPresentBytes) {
 TEST_F(ExchangeTest, EepromFileWithoutDataEndsAtTheFirstRequest) {
     host.setEepromFile(":00000001FF\n");
     feed(")");
-    EXPECT_EQ(feed("!"), End);
+    EXPECT_EQ(feed("!"), kEnd);
     EXPECT_EQ(host.log.back().rfind("EEprom Prog Done in : ", 0), 0u);
 }
 
@@ -336,9 +336,9 @@ TEST_F(ExchangeTest, EepromSwitchedOffAnswersEveryRequestWithTheEndMarker) {
     host.eepromProg = false;
     host.status = "before";
     host.log = {"before"};
-    EXPECT_EQ(feed(")!"), End);
+    EXPECT_EQ(feed(")!"), kEnd);
     EXPECT_EQ(feed("@"), Bytes{});
-    EXPECT_EQ(feed("!"), End);
+    EXPECT_EQ(feed("!"), kEnd);
     EXPECT_EQ(host.status, "before");
     EXPECT_EQ(host.log, std::vector<std::string>{"before"});
     EXPECT_EQ(host.eepromLoads, 0);
@@ -347,7 +347,7 @@ TEST_F(ExchangeTest, EepromSwitchedOffAnswersEveryRequestWithTheEndMarker) {
     host.eepromPath = "/nonexistent.eep";
     feed(")");
     EXPECT_EQ(host.status, "No EEprom File... Open file first!");
-    EXPECT_EQ(feed("!"), End);
+    EXPECT_EQ(feed("!"), kEnd);
 }
 
 TEST_F(ExchangeTest, LockBitsInAnyState) {
@@ -405,7 +405,7 @@ TEST_F(ExchangeTest, RandomTrafficStaysInsideTheImages) {
     Bytes memory(0x2000);
     for (std::size_t i = 0; i < memory.size(); ++i) memory[i] = static_cast<std::uint8_t>(i ^ (i >> 8));
     host.setFlashFile(HexOfImage(memory, 0, 0x1FFF));
-    host.setEepromFile(HexOfImage(memory, 0, EepromImageBytes - 1));
+    host.setEepromFile(HexOfImage(memory, 0, kEepromImageBytes - 1));
     const std::string alphabet = "><)!!!!!@@%QRSTU.4jA\xff";
     std::mt19937 rng(7);
     for (int i = 0; i < 20000; ++i) {

@@ -194,7 +194,7 @@ TEST(HexLoaderEeprom, PresentFlagsMarkSuppliedBytesOnly) {
     image.EepromPresent.fill(1);
     const std::string good = lines({DataRecord(0x10, {0xAA}), DataRecord(0x20, {0xFF}), EndRecord()});
     ASSERT_EQ(LoadEEpromHex(dir.writeFile("e.hex", good), image, [](const std::string&) {}), HexLoad::Loaded);
-    for (std::uint32_t a = 0; a < EepromImageBytes; ++a)
+    for (std::uint32_t a = 0; a < kEepromImageBytes; ++a)
         ASSERT_EQ(image.EepromPresent[a], (a == 0x10 || a == 0x20) ? 1 : 0) << a;
     EXPECT_EQ(image.EepromImage[0x10], 0xAA);
     EXPECT_EQ(image.EepromMin, 0x10u);
@@ -224,7 +224,7 @@ int run(const std::string& command) { return std::system(command.c_str()); }
 TEST(HexLoaderFlash, AgreesWithObjcopy) {
     TempDir dir;
     std::mt19937 rng(1234);
-    std::vector<std::uint8_t> memory(FlashImageBytes, 0xFF);
+    std::vector<std::uint8_t> memory(kFlashImageBytes, 0xFF);
     const std::uint32_t first = 0x00F3, last = 0x1FF00;
     for (std::uint32_t a = first; a <= last; ++a) memory[a] = static_cast<std::uint8_t>(rng());
     // A hole inside, to check the fill of bytes the file does not supply.

@@ -38,20 +38,20 @@ protected:
 }  // namespace
 
 TEST_F(MonitorWindow, KeepsTheNewestLinesOnly) {
-    const int sent = TForm3::MaxLines + 2000;
+    const int sent = TForm3::kMaxLines + 2000;
     std::string bytes;
     for (int i = 0; i < sent; ++i) bytes += "line " + std::to_string(i) + "\r\n";
     receive(bytes);
     // Each line ends with a CR, so the last line is empty: it counts among the lines kept.
     const QTextDocument* text = input()->document();
-    ASSERT_EQ(text->blockCount(), TForm3::MaxLines);
-    EXPECT_EQ(text->firstBlock().text().toStdString(), "line " + std::to_string(sent - TForm3::MaxLines + 1));
+    ASSERT_EQ(text->blockCount(), TForm3::kMaxLines);
+    EXPECT_EQ(text->firstBlock().text().toStdString(), "line " + std::to_string(sent - TForm3::kMaxLines + 1));
     EXPECT_EQ(text->lastBlock().previous().text().toStdString(), "line " + std::to_string(sent - 1));
     EXPECT_EQ(text->lastBlock().text(), "");
 
     // More keeps coming at the end, and the bound holds.
     receive("newest");
-    EXPECT_EQ(text->blockCount(), TForm3::MaxLines);
+    EXPECT_EQ(text->blockCount(), TForm3::kMaxLines);
     EXPECT_EQ(text->lastBlock().text(), "newest");
 }
 
@@ -59,7 +59,7 @@ TEST_F(MonitorWindow, KeepsTheNewestLinesOnly) {
 // goes on in new lines of bounded length, and all of it is there, in order.
 TEST_F(MonitorWindow, ALineThatNeverEndsIsContinuedOnNewLines) {
     std::string bytes, shown;
-    for (int i = 0; shown.size() < 5 * TForm3::MaxLineChars + 17; ++i) {
+    for (int i = 0; shown.size() < 5 * TForm3::kMaxLineChars + 17; ++i) {
         const std::string line = "reading " + std::to_string(i) + " ok";
         bytes += line + "\n";
         shown += line;
@@ -67,7 +67,7 @@ TEST_F(MonitorWindow, ALineThatNeverEndsIsContinuedOnNewLines) {
     receive(bytes);
     QString joined;
     for (QTextBlock b = input()->document()->firstBlock(); b.isValid(); b = b.next()) {
-        EXPECT_LE(b.text().size(), TForm3::MaxLineChars);
+        EXPECT_LE(b.text().size(), TForm3::kMaxLineChars);
         joined += b.text();
     }
     EXPECT_EQ(joined.toStdString(), shown);
