@@ -3,6 +3,7 @@
 #include <QStringDecoder>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -58,8 +59,11 @@ inline qsizetype utf8Length(std::string_view text) {
     return decoder.hasError() ? -1 : decoded.size();
 }
 
-inline void require(bool promise) {
-    if (!promise) std::abort();
+// A broken promise names its line in the log, then aborts.
+inline void require(bool promise, const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
+    if (promise) return;
+    std::fprintf(stderr, "broken promise at %s:%d\n", file, line);
+    std::abort();
 }
 
 }  // namespace fuzzsupport

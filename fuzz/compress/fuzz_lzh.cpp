@@ -1,8 +1,12 @@
-// The LZH decoder on any stream: the first two bytes give the size to decode. It
-// must stay in its tables, stop between size and size + 59 bytes, or report the
-// stream too short. The same bytes as input must also survive a round trip.
+// The LZH decoder on any stream: the first three bytes give the size to decode, up to
+// 256 KB, so that a stream of real size runs long enough for the tree rebuild. It must stay
+// in its tables, stop between size and size + 59 bytes or report the stream too short
+// (having read all of it), and read and write nothing for a size of 0. The input's first
+// 16 KB must also survive a round trip (more would only slow each run: the coder's match
+// search costs far more than the decoder).
 #include "analyser/compress/lzh.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -32,22 +36,28 @@ struct Sink {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TLZH lzh;
-    if (size >= 2) {
-        const int64_t want = (data[0] | (data[1] << 8)) & 0x1FFF;  // up to 8 KB, the size of a record
-        Source src{data + 2, size - 2};
+    if (size >= 3) {
+        const int64_t want = (data[0] | (data[1] << 8) | (data[2] << 16)) & 0x3FFFF;
+        Source src{data + 3, size - 3};
         Sink sink;
-        if (lzh.Decode(want, std::ref(src), std::ref(sink))) {
-            if (static_cast<int64_t>(sink.bytes.size()) < want ||
-                static_cast<int64_t>(sink.bytes.size()) > want + 59)
-                std::abort();
-        }
+        const int64_t out = [&] {
+            if (lzh.Decode(want, std::ref(src), std::ref(sink))) {
+                if (static_cast<int64_t>(sink.bytes.size()) < want) std::abort();
+            } else if (src.pos != src.size) {
+                std::abort();   // "too short" while bytes were left
+            }
+            return static_cast<int64_t>(sink.bytes.size());
+        }();
+        if (out > want + 59) std::abort();
+        if (want == 0 && (out != 0 || src.pos != 0)) std::abort();
     }
-    Source plain{data, size};
+    const size_t plainSize = std::min<size_t>(size, 16 * 1024);
+    Source plain{data, plainSize};
     Sink coded;
-    if (lzh.Encode(std::ref(plain), std::ref(coded)) != static_cast<int64_t>(size)) std::abort();
+    if (lzh.Encode(std::ref(plain), std::ref(coded)) != static_cast<int64_t>(plainSize)) std::abort();
     Source codedSrc{coded.bytes.data(), coded.bytes.size()};
     Sink decoded;
-    if (!lzh.Decode(static_cast<int64_t>(size), std::ref(codedSrc), std::ref(decoded))) std::abort();
-    if (decoded.bytes != std::vector<uint8_t>(data, data + size)) std::abort();
+    if (!lzh.Decode(static_cast<int64_t>(plainSize), std::ref(codedSrc), std::ref(decoded))) std::abort();
+    if (decoded.bytes != std::vector<uint8_t>(data, data + plainSize)) std::abort();
     return 0;
 }

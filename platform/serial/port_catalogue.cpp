@@ -126,6 +126,18 @@ std::map<std::string, std::string> stableLinks(const std::string& directory) {
 
 }  // namespace
 
+std::vector<std::string> extraPortPaths(const std::string& list) {
+    std::vector<std::string> paths;
+    std::size_t start = 0;
+    while (start <= list.size()) {
+        std::size_t end = list.find(':', start);
+        if (end == std::string::npos) end = list.size();
+        if (end > start) paths.push_back(absolutePath(list.substr(start, end - start)));
+        start = end + 1;
+    }
+    return paths;
+}
+
 PortCatalogue::PortCatalogue(ComMap comMap) : PortCatalogue(std::move(comMap), CatalogueSources{}) {}
 
 PortCatalogue::PortCatalogue(ComMap comMap, CatalogueSources sources, int highestOffered)
@@ -155,16 +167,8 @@ void PortCatalogue::rescan() {
         }
     }
     if (m_sources.extraFromEnvironment) {
-        if (const char* extra = std::getenv("EXTRA_SERIAL_PORTS")) {
-            std::string list = extra;
-            std::size_t start = 0;
-            while (start <= list.size()) {
-                std::size_t end = list.find(':', start);
-                if (end == std::string::npos) end = list.size();
-                if (end > start) add(absolutePath(list.substr(start, end - start)), "VCP");
-                start = end + 1;
-            }
-        }
+        if (const char* extra = std::getenv("EXTRA_SERIAL_PORTS"))
+            for (const std::string& path : extraPortPaths(extra)) add(path, "VCP");
     }
 
     std::set<int> used;            // numbers of listed devices

@@ -49,6 +49,10 @@ struct CatalogueSources {
     std::string byIdDirectory = "/dev/serial/by-id";
 };
 
+// The paths an EXTRA_SERIAL_PORTS value lists: its colon-separated entries that are not
+// empty, in order, each made absolute against the working folder and normalised.
+std::vector<std::string> extraPortPaths(const std::string& list);
+
 class PortCatalogue {
 public:
     // comMap: the program's saved map (may be empty). highestOffered: the highest number

@@ -7,10 +7,12 @@
 #include <QPushButton>
 #include <QTextCursor>
 #include <QVBoxLayout>
+
 #include <algorithm>
 
 #include "platform/dialogs/message_hook.h"
 #include "platform/serial/serial_port.h"
+#include "uploader/core/terminal_text.h"
 
 namespace uploader::ui {
 
@@ -87,22 +89,15 @@ void TForm3::FormKeyPress(char key) {
 }
 
 void TForm3::showReceived(const std::string& bytes) {
-    // One insertion per run of printable bytes: a flood must not lay the text out per byte.
-    QString run;
-    auto flush = [&] {
-        insertAtCaret(InputChar, run);
-        run.clear();
-    };
-    for (char c : bytes) {
-        const auto b = static_cast<std::uint8_t>(c);
-        if (b >= 0x20 && b <= 0x7E) {
-            run += QChar(b);
-        } else if (b == '\r') {
-            flush();
-            echo(InputChar, b);
-        }
+    // One insertion per line: a flood must not lay the text out per byte.
+    const std::string text = terminalText(bytes);
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        insertAtCaret(InputChar, QString::fromLatin1(text.data() + start, static_cast<qsizetype>(end - start)));
+        if (end < text.size()) echo(InputChar, '\r');
+        start = end + 1;
     }
-    flush();
 }
 
 void TForm3::insertAtCaret(QPlainTextEdit* memo, QStringView text) {

@@ -1,0 +1,200 @@
+// Writes the seeds of real size of the decoder targets into fuzz/seeds: sweep and
+// calibration files as the analyser saves them, of sweeps of the emulated instrument's
+// loads, and containers and LZH streams of a series of such sweeps, long enough that the
+// decoder rebuilds its Huffman tree (the root count reaches 0x8000 only after about
+// 32 000 symbols, some 25 sweeps). Each file stays under the targets' -max_len. Run by hand when a format changes: write_fuzz_seeds <fuzz/seeds>.
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "analyser/compress/lzh.h"
+#include "analyser/compress/lzrw1.h"
+#include "analyser/core/calibration.h"
+#include "analyser/core/calibration_record.h"
+#include "analyser/core/sweep_record.h"
+#include "emulators/dizuvoz/load_model.h"
+
+using namespace analyser;
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+struct Sweep {
+    dizuvoz::Load load;
+    bool transmission;
+    uint16_t samples;
+    uint32_t startHz, endHz;
+};
+
+// The model's words with the few counts of noise of a real detector, the same on every run.
+dizuvoz::SampleWords wordsAt(const dizuvoz::LoadModel& model, bool transmission, double hz) {
+    static std::mt19937 noise(2008);
+    const auto noisy = [](uint16_t word) {
+        return static_cast<uint16_t>(std::clamp(word + static_cast<int>(noise() % 5) - 2, 0, 1023));
+    };
+    const dizuvoz::SampleWords w = dizuvoz::wordsFor(transmission ? model.transmission(hz) : model.reflection(hz));
+    return {noisy(w.phase), noisy(w.mag)};
+}
+
+double pointHz(uint32_t startHz, uint32_t endHz, int samples, int i) {
+    return startHz + (static_cast<double>(endHz) - startHz) * i / samples;
+}
+
+// The open port's reflection and the through path, as a calibration takes them.
+CalibrationRecord calibrationRecord() {
+    CalibrationRecord r;
+    r.Magic = CalibrationRecord::kMagic;
+    const uint32_t minHz = 100000, maxHz = 60000000;
+    dizuvoz::LoadModel open{.load = dizuvoz::Load::Open};
+    dizuvoz::LoadModel through{.load = dizuvoz::Load::Attenuator, .attenuatorDb = 0.0};
+    for (int k = 1; k <= CalibrationRecord::kEntries; ++k) {
+        const double hz = pointHz(minHz, maxHz, CalibrationRecord::kEntries, k);
+        r.ReflectionCal[k - 1] = calibrationEntry(wordsAt(open, false, hz).mag, false);
+        r.TransmissionCal[k - 1] = calibrationEntry(wordsAt(through, true, hz).mag, false);
+    }
+    r.ReflectionDone = r.TransmissionDone = 1;
+    return r;
+}
+
+SweepRecord sweepRecord(const Sweep& s, const CalibrationRecord& cal) {
+    SweepRecord r;
+    r.Magic = SweepRecord::kMagic;
+    r.FStartHz = s.startHz;
+    r.FEndHz = s.endHz;
+    r.Samples = s.samples;
+    r.TransmissionMode = s.transmission;
+    r.Marker1 = static_cast<int16_t>(s.samples / 3);
+    r.TraceSWR = r.TraceRL = r.TracePhase = 1;
+    const dizuvoz::LoadModel model{.load = s.load};
+    for (int i = 0; i <= s.samples; ++i) {
+        const dizuvoz::SampleWords w = wordsAt(model, s.transmission, pointHz(s.startHz, s.endHz, s.samples, i));
+        r.RawPhase[i] = w.phase;
+        r.RawMag[i] = w.mag;
+        const int k = 1 + i * (CalibrationRecord::kEntries - 1) / s.samples;
+        r.CalSweepRef[i] = cal.reflection(k);
+        r.CalSweepTra[i] = cal.transmission(k);
+    }
+    return r;
+}
+
+const Sweep kSweeps[] = {
+    {dizuvoz::Load::Antenna, false, 1000, 1000000, 30000000},
+    {dizuvoz::Load::FiftyOhm, false, 500, 100000, 60000000},
+    {dizuvoz::Load::Cable, false, 1000, 1000000, 50000000},
+    {dizuvoz::Load::Attenuator, true, 1000, 100000, 60000000},
+    {dizuvoz::Load::Open, false, 200, 3000000, 4000000},
+    {dizuvoz::Load::Short, false, 800, 500000, 45000000},
+    {dizuvoz::Load::Antenna, false, 1000, 13000000, 15500000},
+    {dizuvoz::Load::Cable, true, 1000, 100000, 60000000},
+};
+
+Bytes lzhStream(const Bytes& input) {
+    Bytes out;
+    std::size_t pos = 0;
+    compressor::TLZH().Encode(
+        [&](uint8_t* b, uint16_t, uint16_t& n) {
+            n = pos < input.size() ? 1 : 0;
+            if (n) *b = input[pos++];
+        },
+        [&](const uint8_t* b, uint16_t n, uint16_t& done) {
+            out.insert(out.end(), b, b + n);
+            done = n;
+        });
+    return out;
+}
+
+void write(const std::filesystem::path& file, const Bytes& bytes) {
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+    std::printf("%s: %zu bytes\n", file.c_str(), bytes.size());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: write_fuzz_seeds <fuzz/seeds folder>\n");
+        return 2;
+    }
+    const std::filesystem::path seeds = argv[1];
+    const CalibrationRecord cal = calibrationRecord();
+    write(seeds / "fuzz_calibration_file" / "real_open_and_through", encodeCalibrationFile(cal));
+
+    Bytes series;   // three rounds of every sweep, one after the other
+    for (int round = 0; round < 3; ++round)
+        for (const Sweep& s : kSweeps) {
+            const auto record = sweepRecordBytes(sweepRecord(s, cal));
+            series.insert(series.end(), record.begin(), record.end());
+        }
+    const auto one = [&](int k) { return encodeSweepFile(sweepRecord(kSweeps[k], cal)); };
+    write(seeds / "fuzz_sweep_file" / "real_antenna_1000", one(0));
+    write(seeds / "fuzz_sweep_file" / "real_fifty_ohm_500", one(1));
+    write(seeds / "fuzz_sweep_file" / "real_attenuator_transmission", one(3));
+
+    write(seeds / "fuzz_container" / "real_sweep_file", one(2));
+    write(seeds / "fuzz_container" / "real_calibration_file", encodeCalibrationFile(cal));
+    // A file that goes on past its record: the loaders decode all of it, then take the record.
+    const Bytes seriesFile = compressor::compressBytes(series, compressor::TCompressMode::Good);
+    write(seeds / "fuzz_container" / "sweep_series_good", seriesFile);
+    write(seeds / "fuzz_sweep_file" / "sweep_series", seriesFile);
+    write(seeds / "fuzz_calibration_file" / "sweep_series", seriesFile);
+    const Bytes fourSweeps(series.begin(), series.begin() + 4 * sizeof(SweepRecord));   // two pieces and a half
+    write(seeds / "fuzz_container" / "sweeps_fast", compressor::compressBytes(fourSweeps, compressor::TCompressMode::Fast));
+
+    // A sweep's reply from the emulated antenna: for fuzz_sweep_reply (flags, samples less
+    // 10, start in 100 kHz, span in kHz, then pieces of at most 100 bytes, each after its
+    // length) and for fuzz_point_pass (start and end in kHz, points, markers, calibration).
+    const dizuvoz::LoadModel antenna{.load = dizuvoz::Load::Antenna};
+    const auto reply = [&](uint32_t startHz, uint32_t endHz, int points) {
+        std::string bytes;
+        for (int i = 0; i < points; ++i) bytes += dizuvoz::sampleBytes(wordsAt(antenna, false, pointHz(startHz, endHz, points, i)));
+        return Bytes(bytes.begin(), bytes.end());
+    };
+    {
+        Bytes input = {2, 90, 0, 9};   // step compensated, 100 samples, from 1 MHz
+        const uint16_t span = 28999;   // to 30 MHz
+        input.push_back(static_cast<uint8_t>(span >> 8));
+        input.push_back(static_cast<uint8_t>(span));
+        const Bytes words = reply(1000000, 30000000, 102);
+        for (std::size_t at = 0; at < words.size(); at += 100) {
+            const std::size_t n = std::min<std::size_t>(100, words.size() - at);
+            input.push_back(static_cast<uint8_t>(n));
+            input.insert(input.end(), words.begin() + at, words.begin() + at + n);
+        }
+        write(seeds / "fuzz_sweep_reply" / "antenna_100_in_pieces", input);
+    }
+    {
+        Bytes input = {0xE8, 0x03, 0x00, 0x30, 0x75, 0x00, 0xF3, 0x01};   // 1000 to 30000 kHz, 500 points
+        input.insert(input.end(), {3, 0x8C, 0x05, 0xFF, 119});          // M1 at 14.2 MHz, M2 cleared, -0.9 dB
+        const Bytes words = reply(1000000, 30000000, 500);
+        input.insert(input.end(), words.begin(), words.end());
+        write(seeds / "fuzz_point_pass" / "antenna_500", input);
+    }
+
+    // fuzz_lzh reads the size to decode from its first three bytes.
+    Bytes stream = {static_cast<uint8_t>(series.size()), static_cast<uint8_t>(series.size() >> 8),
+                    static_cast<uint8_t>(series.size() >> 16)};
+    const Bytes body = lzhStream(series);
+    stream.insert(stream.end(), body.begin(), body.end());
+    write(seeds / "fuzz_lzh" / "sweep_series", stream);
+    // Twenty sweep files compressed once more: nearly every symbol a literal, so the rebuild
+    // comes after some 33 KB of output and each run stays short.
+    Bytes files;
+    for (int k = 0; k < 20; ++k) {
+        const Bytes file = one(k % 8);
+        files.insert(files.end(), file.begin(), file.end());
+    }
+    Bytes recoded = {static_cast<uint8_t>(files.size()), static_cast<uint8_t>(files.size() >> 8),
+                     static_cast<uint8_t>(files.size() >> 16)};
+    const Bytes recodedBody = lzhStream(files);
+    recoded.insert(recoded.end(), recodedBody.begin(), recodedBody.end());
+    write(seeds / "fuzz_lzh" / "sweep_files_recoded", recoded);
+    return 0;
+}
