@@ -1,6 +1,11 @@
-// The colour file on any text: every colour is the file's 32-bit value or the item's
-// default; saved and loaded again, every colour and every other key stay as they were.
+// The colour file on any text: every colour is the file's value when that is a whole
+// number of 32 bits (signed decimal; hexadecimal, "$" or "0x", may also spell 80000000 to
+// FFFFFFFF), else the item's default; saved and loaded again, every colour and every other
+// key stay as they were.
 #include "analyser/core/colours.h"
+
+#include <cstdint>
+#include <string>
 
 #include "fuzz/analyser/analyser_file_fuzz.h"
 
@@ -14,9 +19,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     loadColoursFrom(file, v);
     for (int target = 0; target < ColorTargetCount; ++target)
         for (int item = 0; item < ColorItemCount; ++item) {
-            const uint32_t colour = v.Colors[item][target];
-            const uint32_t fromFile = static_cast<uint32_t>(file.readInteger(kColourSections[target], kColourKeys[item], -1));
-            require(colour == kDefaultColours[item] || colour == fromFile);
+            const char* section = kColourSections[target];
+            const char* key = kColourKeys[item];
+            // A number the INI layer reads gives the same value whatever the fallback.
+            const long long value = file.readInteger(section, key, 0);
+            const bool number = value == file.readInteger(section, key, 1);
+            std::string text = file.readString(section, key, "");
+            if (!text.empty() && (text[0] == '+' || text[0] == '-')) text.erase(0, 1);
+            const bool hexadecimal = text.starts_with("$") || text.starts_with("0x") || text.starts_with("0X");
+            const bool fits = value >= INT32_MIN && value <= (hexadecimal ? 0xFFFFFFFFLL : INT32_MAX);
+            require(v.Colors[item][target] == (number && fits ? static_cast<uint32_t>(value) : kDefaultColours[item]));
         }
 
     platform::IniFile edited = file;

@@ -1,10 +1,14 @@
 // The bootloader exchange fed any bytes from the target. Every answer is made of the
 // frames the exchange promises, in order: '<', a page, an EEPROM byte or an end marker,
 // lock bits, an abort; each frame is one write and carries the image's own bytes and a
-// right sum, and log and status say only the exchange's own texts.
-// Input: one byte of host switches, two bytes giving the images' extent, then the target's bytes.
+// right sum, and log and status say only the exchange's own texts. A link lost in a
+// running phase ends it as failed, sending nothing; lost at any other time it changes nothing.
+// Input: one byte of host switches, the flash image's end and start (in 512-byte units),
+// the number of target bytes after which the link is lost (0: never), the EEPROM image's
+// spacing, then the target's bytes.
 #include "uploader/core/bootloader_exchange.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -22,6 +26,7 @@ struct Host : ExchangeHost {
     bool bootReset = false, eepromProg = false, flashLoads = false, eepromLoads = false;
     LockBitBoxes boxes;
     std::uint32_t ticks = 0;
+    std::vector<std::string> messages, statuses;
 
     void sendBytes(const std::string& bytes) override {
         if (bytes.empty()) std::abort();
@@ -32,12 +37,14 @@ struct Host : ExchangeHost {
         static const char* const prefixes[] = {"Sending Page #",        "Sending Byte #",         "Sending LockBits",
                                                "Flash Fail",            "Flash Prog Done in : ", "EEprom Prog Done in : ",
                                                "Flash image too large: "};
+        messages.push_back(text);
         for (const char* p : prefixes)
             if (text.rfind(p, 0) == 0) return;
         std::abort();
     }
     void clearMessages() override {}
     void setStatusText(const std::string& text) override {
+        statuses.push_back(text);
         static const std::set<std::string> known = {
             "Programming flash.... please wait", "No Flash File... Open file first!",
             "Programming eeprom.... please wait", "No EEprom File... Open file first!",
@@ -151,10 +158,33 @@ private:
     std::size_t m_pos = 0;
 };
 
+// Ends a running phase as failed; at any other time changes nothing.
+void requireLinkLost(BootloaderExchange& exchange, Host& host) {
+    const bool running = exchange.PhaseDone == 0 &&
+                         (exchange.ExchangePhase == 1 || (exchange.ExchangePhase == 2 && exchange.EepromSkip == 0));
+    const BootloaderExchange before = exchange;
+    host.sent.clear();
+    host.messages.clear();
+    host.statuses.clear();
+    exchange.linkLost();
+    if (!host.sent.empty()) std::abort();
+    if (running) {
+        if (exchange.PhaseDone != 1 || host.messages != std::vector<std::string>{"Flash Fail"} ||
+            host.statuses != std::vector<std::string>{"Errors occured aborted..."})
+            std::abort();
+    } else if (!host.messages.empty() || !host.statuses.empty() || exchange.PhaseDone != before.PhaseDone) {
+        std::abort();
+    }
+    if (exchange.ExchangePhase != before.ExchangePhase || exchange.PageIndex != before.PageIndex ||
+        exchange.EepromIndex != before.EepromIndex || exchange.Retries != before.Retries)
+        std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size < 3) return 0;
+    constexpr size_t kHeader = 5;
+    if (size < kHeader) return 0;
     Host host;
     host.bootReset = data[0] & 1;
     host.eepromProg = data[0] & 2;
@@ -163,18 +193,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     host.boxes = {bool(data[0] & 16), bool(data[0] & 32), bool(data[0] & 64), bool(data[0] & 128)};
     const std::uint8_t lock = LockByte(host.boxes);
 
-    // Images up to the whole memory, with a pattern that makes every page differ.
+    // Images up to the whole memory, with a pattern that makes every page differ; below
+    // its start the flash image is unprogrammed (FF), as the HEX loader leaves it.
     static const std::unique_ptr<FlashImageData> pattern = [] {
         auto image = std::make_unique<FlashImageData>();
         for (std::uint32_t a = 0; a < kFlashImageBytes; ++a) image->FlashImage[a] = static_cast<std::uint8_t>(a * 7 + (a >> 8));
         return image;
     }();
-    FlashImageData& flash = *pattern;
-    flash.FlashMin = data[1] != 0 ? 0 : kNoAddress;
+    static const std::unique_ptr<FlashImageData> image = std::make_unique<FlashImageData>();
+    FlashImageData& flash = *image;
+    flash.FlashImage = pattern->FlashImage;
     flash.FlashMax = data[1] != 0 ? data[1] * 512u + 511u : 0;   // up to the last byte of the flash
+    flash.FlashMin = data[1] != 0 ? std::min<std::uint32_t>(data[2] * 512u, flash.FlashMax) : kNoAddress;
+    if (flash.hasData()) std::fill_n(flash.FlashImage.begin(), flash.FlashMin, std::uint8_t{0xFF});
+    const size_t lostAfter = data[3];
     EepromImageData eeprom;
-    if (data[2] != 0) {
-        for (std::uint32_t a = 0; a < kEepromImageBytes; a += 1 + data[2] % 5) {
+    if (data[4] != 0) {
+        for (std::uint32_t a = 0; a < kEepromImageBytes; a += 1 + data[4] % 5) {
             eeprom.EepromImage[a] = static_cast<std::uint8_t>(a ^ 0xA5);
             eeprom.EepromPresent[a] = 1;
             if (eeprom.EepromMin == kNoAddress) eeprom.EepromMin = a;
@@ -183,12 +218,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     BootloaderExchange exchange(host, flash, eeprom);
-    for (size_t i = 3; i < size; ++i) {
+    for (size_t i = kHeader; i < size; ++i) {
+        if (lostAfter != 0 && i - kHeader == lostAfter) requireLinkLost(exchange, host);
         host.sent.clear();
         host.writeEnds.clear();
         exchange.handleByte(data[i]);
         AnswerChecker(host.sent, host.writeEnds, exchange, flash, eeprom).check(data[i], lock, host.bootReset);
         if (exchange.Retries > kMaxRetries + 1 || exchange.ExchangePhase > 2 || exchange.PhaseDone > 1) std::abort();
     }
+    if (lostAfter != 0 && lostAfter >= size - kHeader) requireLinkLost(exchange, host);
     return 0;
 }
