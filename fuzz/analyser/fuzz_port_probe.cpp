@@ -46,7 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     port.failOnWrite = failOnWrite;
     port.answer = answer;
     FuzzView view;
-    InstrumentLink link(*v, port, clock, view);
+    InstrumentLink link(*v, port, clock);
+    link.setView(&view);
     const bool found = ProbePort(link, port, *v, catalogue(), name);
 
     const int n = ComNumberOfPortName(name);

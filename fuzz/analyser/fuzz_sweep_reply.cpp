@@ -71,7 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     port.open();
     FuzzView view;
     view.compensation = flags & 2;
-    InstrumentLink link(*v, port, clock, view);
+    InstrumentLink link(*v, port, clock);
+    link.setView(&view);
     const bool ok = link.Sweep(samples, flags & 1, startHz, endHz);
 
     const int count = samples + 2;
