@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     link.setView(&view);
     const bool found = ProbePort(link, port, *v, catalogue(), name);
 
-    const int n = ComNumberOfPortName(name);
+    const int n = comNumberOfPortName(name);
     require(n >= 0 && n <= 255 && (n == 0 || name == "COM" + std::to_string(n)));
     require(!port.isOpen() && !v->ComOpen);
     if (n == 0) {

@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::size_t expected = 4u * count;
     // A port that fails while the stale bytes are drained fails the sweep before its command.
     require((port.written.empty() && port.failed && !ok) ||
-            port.written == SweepCommandText(flags & 1, DdsWord(view.compensation ? startHz - v->StepHz : startHz, 1, v->DdsFactor),
+            port.written == sweepCommandText(flags & 1, DdsWord(view.compensation ? startHz - v->StepHz : startHz, 1, v->DdsFactor),
                                              count, DdsWord(v->StepHz, 1, v->DdsFactor)));
     require(!view.led);
     requireProgress(view.progress, ok);
