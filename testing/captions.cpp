@@ -1,11 +1,15 @@
 #include "testing/captions.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QStyleFactory>
+#include <QStyleOptionFrame>
 
 namespace testsupport {
 
@@ -36,6 +40,21 @@ int neededWidth(const QPushButton& button) {
     return probe.sizeHint().width();
 }
 
+// The box a line edit draws its text in, as QLineEdit paints it: the style's contents
+// rectangle less the text margins, less two pixels of margin on each side.
+QRect textBox(const QLineEdit& edit) {
+    QStyleOptionFrame option;
+    option.initFrom(&edit);
+    option.lineWidth = edit.hasFrame() ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &edit) : 0;
+    option.midLineWidth = 0;
+    option.state |= QStyle::State_Sunken;
+    if (edit.isReadOnly()) option.state |= QStyle::State_ReadOnly;
+    option.features = QStyleOptionFrame::None;
+    const QRect contents = edit.style()->subElementRect(QStyle::SE_LineEditContents, &option, &edit)
+                               .marginsRemoved(edit.textMargins());
+    return contents.adjusted(2, 0, -2, 0);
+}
+
 struct Caption {
     bool present = false;
     QString text;
@@ -55,6 +74,16 @@ Caption captionOf(const QWidget& w) {
     } else if (const auto* button = qobject_cast<const QAbstractButton*>(&w)) {
         if (button->text().isEmpty()) return c;
         c = {true, button->text(), button->sizeHint().width(), button->minimumSizeHint().height()};
+    } else if (const auto* edit = qobject_cast<const QLineEdit*>(&w)) {
+        // A line edit scrolls a text wider than its box: the text needs its advance and
+        // the cursor's pixel, and the line's height.
+        const QString text = edit->displayText();
+        if (text.isEmpty()) return c;
+        const QRect box = textBox(*edit);
+        const QFontMetrics metrics(edit->font());
+        const int textWidth = qRound(QFontMetricsF(edit->font()).horizontalAdvance(text)) + 1;
+        const int textHeight = std::max(metrics.boundingRect(text).height(), metrics.height());
+        c = {true, text, edit->width() - box.width() + textWidth, edit->height() - box.height() + textHeight};
     } else if (const auto* group = qobject_cast<const QGroupBox*>(&w)) {
         if (group->title().isEmpty()) return c;
         c = {true, group->title(), group->minimumSizeHint().width(), 0};
@@ -81,8 +110,7 @@ std::vector<std::string> captionsNotWhole(const QWidget& window) {
             faults.push_back(who + "reaches out of " + parent->objectName().toStdString());
         for (const QWidget* sibling : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
             if (sibling == w || sibling->isWindow() || !sibling->isVisibleTo(&window)) continue;
-            // Siblings created later are drawn over this one.
-            if (parent->children().indexOf(const_cast<QWidget*>(sibling)) < parent->children().indexOf(w)) continue;
+            // One drawn under another is hidden or hides it: either way a text is lost.
             if (sibling->geometry().intersects(w->geometry()))
                 faults.push_back(who + "covered by " + sibling->objectName().toStdString());
         }

@@ -6,10 +6,11 @@
 
 namespace testsupport {
 
-// Checks every visible label, button (push, tool, check, radio) and group box of window
-// and of its descendants that has a caption: it must be as wide as its text needs (a
-// word-wrapped label as high as its lines need), lie inside its parent, and be covered by
-// no visible sibling. Push buttons are held to their text's needs, not to the style's
+// Checks every visible label, button (push, tool, check, radio), group box and line edit
+// of window and of its descendants that has a caption or text: it must be as wide as its
+// text needs (a word-wrapped label as high as its lines need; a line edit shows its whole
+// text without scrolling), lie inside its parent, and overlap no visible sibling, whichever
+// of the two was created first. Push buttons are held to their text's needs, not to the style's
 // minimum button width. Returns one line per fault: "objectName \"caption\": what".
 std::vector<std::string> captionsNotWhole(const QWidget& window);
 

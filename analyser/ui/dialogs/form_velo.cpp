@@ -1,5 +1,7 @@
 #include "analyser/ui/dialogs/form_velo.h"
 
+#include <algorithm>
+
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -96,9 +98,15 @@ void TFormVelo::FormCreate() {
     }
 }
 
-void TFormVelo::showEvent(QShowEvent* event) {
-    ModelessDialog::showEvent(event);
-    FormShow();
+// The texts come before the window shows: it takes its size, and so its place over the
+// main window, from them.
+void TFormVelo::setVisible(bool visible) {
+    if (visible && !isVisible()) {
+        FormShow();
+        layout()->activate();
+        if (testAttribute(Qt::WA_Resized)) resize(width(), std::max(height(), heightForWidth(width())));
+    }
+    ModelessDialog::setVisible(visible);
 }
 
 void TFormVelo::FormShow() {

@@ -35,8 +35,7 @@ public:
     bool VeloNotesColumn = false;
     bool VeloModified = false;
 
-protected:
-    void showEvent(QShowEvent* event) override;
+    void setVisible(bool visible) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -301,6 +301,8 @@ private:
     std::string loopStoppedCaption() const;
     void connectMarkerControls();
     void placeZoomButtons();
+    void placeReadOuts();   // after the read-outs' headings change language
+    QRect layoutReadOuts(const QFont& font);
     void sizeHoverPanels();
     void updateZoomEnabled();
     bool antennaMode() const;

@@ -232,6 +232,7 @@ void TFormVna::captionFromLanguage() {
             a->setText(text);
         }
     }
+    placeReadOuts();
 }
 
 // The catalogue numbers the ports by the settings' COM map, known only now.

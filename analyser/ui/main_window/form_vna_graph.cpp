@@ -46,9 +46,10 @@ void TFormVna::DrawGraph() {
             calculator->setFrequencyLabel(QString::fromStdString(*readouts.CalculatorLabel));
     for (const analyser::BoxText& box : readouts.Boxes) {
         QWidget* control = findChild<QWidget*>(QString::fromStdString(box.control));
-        if (auto* edit = qobject_cast<QLineEdit*>(control))
+        if (auto* edit = qobject_cast<QLineEdit*>(control)) {
             edit->setText(QString::fromStdString(box.text));
-        else if (auto* label = qobject_cast<QLabel*>(control))
+            edit->setCursorPosition(0);   // the same text again puts the cursor at its end
+        } else if (auto* label = qobject_cast<QLabel*>(control))
             label->setText(QString::fromStdString(box.text));
     }
 }

@@ -2,6 +2,7 @@
 // buttons, lamp and inputs in the left column, the read-out rows above the graph, the
 // graph picture at (112, 100) and the eight-panel status bar at the bottom.
 #include <QCheckBox>
+#include <QFontMetricsF>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -10,13 +11,21 @@
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTimer>
+#include <QtMath>
 #include <QToolButton>
 
+#include <algorithm>
+#include <string>
+
+#include "analyser/core/number_text.h"
 #include "analyser/ui/main_window/form_vna.h"
+#include "analyser/ui/widgets/event_hook.h"
 #include "analyser/ui/widgets/key_filters.h"
 #include "analyser/ui/widgets/placed_widget.h"
 #include "analyser/ui/widgets/led.h"
+#include "platform/text/number_format.h"
 
 using analyser::ui::KeyFilter;
 using analyser::ui::KeyFilterHook;
@@ -26,6 +35,11 @@ namespace {
 
 // The graph's left edge: the left column's width and a margin.
 constexpr int kGraphLeft = 128;
+// Where the read-out rows begin, right of the sweep buttons, and the narrowest window.
+constexpr int kReadOutsLeft = 112;
+constexpr int kNarrowestWindow = 800;
+// The read-outs' font never gets smaller than this, in points.
+constexpr qreal kSmallestReadOutPoints = 6;
 
 QLabel* label(QWidget* parent, const char* name, const QString& text, int x, int y, int w = 80,
               int h = 14) {
@@ -34,9 +48,22 @@ QLabel* label(QWidget* parent, const char* name, const QString& text, int x, int
     return l;
 }
 
-QLineEdit* readOut(QWidget* parent, const char* name, int x, int y, int w) {
-    auto* e = placed<QLineEdit>(parent, name, x, y, w, 18);
+// The background colours of the marker 1, marker 2 and SWR minimum rows, those of their
+// big read-outs on the graph.
+const QColor kAqua(0, 255, 255), kSilver(192, 192, 192), kLime(0, 255, 0);
+
+// A read-only value box. Each text shows from its first character: a number cut at the
+// front would read as another number.
+QLineEdit* readOut(QWidget* parent, const char* name, const QColor& background = QColor()) {
+    auto* e = placed<QLineEdit>(parent, name, 0, 0, 0, 0);
     e->setReadOnly(true);
+    if (background.isValid()) {
+        QPalette pal = e->palette();
+        pal.setColor(QPalette::Base, background);
+        e->setPalette(pal);
+    }
+    // Queued: the edit puts its cursor at the end after it has announced the new text.
+    QObject::connect(e, &QLineEdit::textChanged, e, [e] { e->setCursorPosition(0); }, Qt::QueuedConnection);
     return e;
 }
 
@@ -47,9 +74,33 @@ QFrame* swatch(QWidget* parent, const char* name, int x, int y) {
     return f;
 }
 
-QWidget* panel(QWidget* parent, const char* name, int x, int y, int w, int h) {
-    return placed<QWidget>(parent, name, x, y, w, h);
+QWidget* panel(QWidget* parent, const char* name) { return placed<QWidget>(parent, name, 0, 0, 0, 0); }
+
+// A text as wide as any number of its shape: every digit the font's widest.
+QString widestDigits(const std::string& text, const QFontMetricsF& metrics) {
+    QChar widest('0');
+    for (char d = '1'; d <= '9'; ++d)
+        if (metrics.horizontalAdvance(QChar(d)) > metrics.horizontalAdvance(widest)) widest = QChar(d);
+    QString out = QString::fromStdString(text);
+    for (QChar& c : out)
+        if (c.isDigit()) c = widest;
+    return out;
 }
+
+// Width of a line edit that shows text whole: the text and the cursor's pixel inside the
+// frame, the style's contents margins and the edit's two-pixel margins on each side.
+int boxWidthFor(QLineEdit& edit, const QString& text, int height) {
+    edit.resize(100, height);
+    QStyleOptionFrame option;
+    option.initFrom(&edit);
+    option.lineWidth = edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &edit);
+    option.state |= QStyle::State_Sunken | QStyle::State_ReadOnly;
+    const QRect contents = edit.style()->subElementRect(QStyle::SE_LineEditContents, &option, &edit)
+                               .marginsRemoved(edit.textMargins());
+    return 100 - contents.width() + 4 + qRound(QFontMetricsF(edit.font()).horizontalAdvance(text)) + 1;
+}
+
+int hintWidth(const QWidget* w) { return w->sizeHint().width(); }
 
 }  // namespace
 
@@ -174,108 +225,91 @@ void TFormVna::buildControls() {
     BpMesureAuto->setEnabled(false);
     LabelMode = label(client, "LabelMode", "Antenne", kGraphLeft, 490, 200, 16);
 
-    // Read-out rows above the graph: M1, M2 and the SWR minimum. The +/- buttons take the
-    // room their sign needs, the bandwidth headings a smaller font.
-    const int rowM1 = 22, rowM2 = 44, rowSwr = 66, rowHead = 6;
-    label(client, "LabelFrM", "Frequence", 154, rowHead, 72);
-    label(client, "LabelM1", "M1", 113, rowM1 + 2, 18, 16);
-    label(client, "LabelM2", "M2", 113, rowM2 + 2, 18, 16);
-    EditFrM1 = readOut(client, "EditFrM1", 154, rowM1, 72);
-    EditFrM2 = readOut(client, "EditFrM2", 154, rowM2, 72);
-    BpM1M = placed<QToolButton>(client, "BpM1M", 132, rowM1 - 1, 21, 21);
+    // Read-out rows above the graph: M1, M2 and the SWR minimum, then the bandwidth and Q;
+    // placed by placeReadOuts.
+    label(client, "LabelFrM", "Frequence", 0, 0);
+    label(client, "LabelM1", "M1", 0, 0);
+    label(client, "LabelM2", "M2", 0, 0);
+    EditFrM1 = readOut(client, "EditFrM1", kAqua);
+    EditFrM2 = readOut(client, "EditFrM2", kSilver);
+    BpM1M = placed<QToolButton>(client, "BpM1M", 0, 0, 0, 0);
     BpM1M->setText("-");
-    BpM1P = placed<QToolButton>(client, "BpM1P", 227, rowM1 - 1, 27, 21);
+    BpM1P = placed<QToolButton>(client, "BpM1P", 0, 0, 0, 0);
     BpM1P->setText("+");
-    BpM2M = placed<QToolButton>(client, "BpM2M", 132, rowM2 - 1, 21, 21);
+    BpM2M = placed<QToolButton>(client, "BpM2M", 0, 0, 0, 0);
     BpM2M->setText("-");
-    BpM2P = placed<QToolButton>(client, "BpM2P", 227, rowM2 - 1, 27, 21);
+    BpM2P = placed<QToolButton>(client, "BpM2P", 0, 0, 0, 0);
     BpM2P->setText("+");
 
-    PanelMini = panel(client, "PanelMini", 112, rowSwr, 130, 20);
-    label(PanelMini, "LabelMini", "Mini", 4, 2, 30, 16);
-    EditFrSwr = readOut(PanelMini, "EditFrSwr", 42, 0, 72);
+    PanelMini = panel(client, "PanelMini");
+    label(PanelMini, "LabelMini", "Mini", 0, 0);
+    EditFrSwr = readOut(PanelMini, "EditFrSwr", kLime);
 
-    PanelSWR = panel(client, "PanelSWR", 256, 0, 50, 86);
-    label(PanelSWR, "LabelSwrM", "SWR", 2, rowHead, 46);
-    EditSwrM1 = readOut(PanelSWR, "EditSwrM1", 0, rowM1, 48);
-    EditSwrM2 = readOut(PanelSWR, "EditSwrM2", 0, rowM2, 48);
-    EditSwrSwr = readOut(PanelSWR, "EditSwrSwr", 0, rowSwr, 48);
+    const auto column = [](QWidget* panel, const char* heading, const QString& text, QLineEdit** m1,
+                           const char* m1Name, QLineEdit** m2, const char* m2Name, QLineEdit** mini,
+                           const char* miniName) {
+        QLabel* head = label(panel, heading, text, 0, 0);
+        *m1 = readOut(panel, m1Name, kAqua);
+        *m2 = readOut(panel, m2Name, kSilver);
+        if (mini) *mini = readOut(panel, miniName, kLime);
+        return head;
+    };
+    PanelSWR = panel(client, "PanelSWR");
+    column(PanelSWR, "LabelSwrM", "SWR", &EditSwrM1, "EditSwrM1", &EditSwrM2, "EditSwrM2", &EditSwrSwr, "EditSwrSwr");
+    PanelZ = panel(client, "PanelZ");
+    column(PanelZ, "LabelZM", "| Z |", &EditZM1, "EditZM1", &EditZM2, "EditZM2", &EditZSwr, "EditZSwr");
+    PanelRL = panel(client, "PanelRL");
+    column(PanelRL, "LabelRlHead", "R.L.", &EditRlM1, "EditRlM1", &EditRlM2, "EditRlM2", &EditRlSwr, "EditRlSwr");
+    PanelPhase = panel(client, "PanelPhase");
+    column(PanelPhase, "LabelPhaseM", "Phase", &EditPhaseM1, "EditPhaseM1", &EditPhaseM2, "EditPhaseM2",
+           &EditPhaseSwr, "EditPhaseSwr");
+    PanelRx = panel(client, "PanelRx");
+    column(PanelRx, "LabelRsM", "Rs", &EditRsM1, "EditRsM1", &EditRsM2, "EditRsM2", &EditRsSwr, "EditRsSwr");
+    LabelXsM = column(PanelRx, "LabelXsM", "| Xs |", &EditXsM1, "EditXsM1", &EditXsM2, "EditXsM2", &EditXsSwr,
+                      "EditXsSwr");
+    LabelXlM = column(PanelRx, "LabelXlM", "---", &EditXlM1, "EditXlM1", &EditXlM2, "EditXlM2", nullptr, nullptr);
 
-    PanelZ = panel(client, "PanelZ", 308, 0, 58, 86);
-    label(PanelZ, "LabelZM", "| Z |", 2, rowHead, 54);
-    EditZM1 = readOut(PanelZ, "EditZM1", 0, rowM1, 56);
-    EditZM2 = readOut(PanelZ, "EditZM2", 0, rowM2, 56);
-    EditZSwr = readOut(PanelZ, "EditZSwr", 0, rowSwr, 56);
-
-    PanelRL = panel(client, "PanelRL", 368, 0, 50, 86);
-    label(PanelRL, "LabelRlHead", "R.L.", 2, rowHead, 46);
-    EditRlM1 = readOut(PanelRL, "EditRlM1", 0, rowM1, 48);
-    EditRlM2 = readOut(PanelRL, "EditRlM2", 0, rowM2, 48);
-    EditRlSwr = readOut(PanelRL, "EditRlSwr", 0, rowSwr, 48);
-
-    PanelPhase = panel(client, "PanelPhase", 420, 0, 54, 86);
-    label(PanelPhase, "LabelPhaseM", "Phase", 2, rowHead, 50);
-    EditPhaseM1 = readOut(PanelPhase, "EditPhaseM1", 0, rowM1, 52);
-    EditPhaseM2 = readOut(PanelPhase, "EditPhaseM2", 0, rowM2, 52);
-    EditPhaseSwr = readOut(PanelPhase, "EditPhaseSwr", 0, rowSwr, 52);
-
-    PanelRx = panel(client, "PanelRx", 476, 0, 176, 86);
-    label(PanelRx, "LabelRsM", "Rs", 2, rowHead, 56);
-    LabelXsM = label(PanelRx, "LabelXsM", "| Xs |", 60, rowHead, 56);
-    LabelXlM = label(PanelRx, "LabelXlM", "---", 118, rowHead, 58);
-    EditRsM1 = readOut(PanelRx, "EditRsM1", 0, rowM1, 56);
-    EditRsM2 = readOut(PanelRx, "EditRsM2", 0, rowM2, 56);
-    EditRsSwr = readOut(PanelRx, "EditRsSwr", 0, rowSwr, 56);
-    EditXsM1 = readOut(PanelRx, "EditXsM1", 58, rowM1, 56);
-    EditXsM2 = readOut(PanelRx, "EditXsM2", 58, rowM2, 56);
-    EditXsSwr = readOut(PanelRx, "EditXsSwr", 58, rowSwr, 56);
-    EditXlM1 = readOut(PanelRx, "EditXlM1", 116, rowM1, 58);
-    EditXlM2 = readOut(PanelRx, "EditXlM2", 116, rowM2, 58);
-
-    PanelBwQ = panel(client, "PanelBwQ", 654, 0, 94, 86);
-    QFont headingFont = font();
-    headingFont.setPointSizeF(headingFont.pointSizeF() - 2);
-    label(PanelBwQ, "LabelM1aM2", "Du marqueur 1 a 2 :", 0, 0, 94, 11)->setFont(headingFont);
-    label(PanelBwQ, "LabelBW", "Largeur de bande", 0, 11, 94, 11)->setFont(headingFont);
-    EditBw = readOut(PanelBwQ, "EditBw", 0, rowM1, 90);
-    label(PanelBwQ, "LabelQ", "Q", 2, rowM2 + 2, 12, 16);
-    EditQ = readOut(PanelBwQ, "EditQ", 14, rowM2, 46);
-    BpCalcule = placed<QToolButton>(PanelBwQ, "BpCalcule", 62, rowM2 - 1, 32, 21);
+    PanelBwQ = panel(client, "PanelBwQ");
+    label(PanelBwQ, "LabelM1aM2", "Du marqueur 1 a 2 :", 0, 0);
+    label(PanelBwQ, "LabelBW", "Largeur de bande", 0, 0);
+    EditBw = readOut(PanelBwQ, "EditBw");
+    label(PanelBwQ, "LabelQ", "Q", 0, 0);
+    EditQ = readOut(PanelBwQ, "EditQ");
+    BpCalcule = placed<QToolButton>(PanelBwQ, "BpCalcule", 0, 0, 0, 0);
     BpCalcule->setText("LC");
 
-    // Cable loss and cable length share the place of the Rs/Xs and bandwidth panels,
-    // which those modes hide.
-    PanelPertes = panel(client, "PanelPertes", 476, 0, 200, 86);
-    label(PanelPertes, "LabelPerteCable", "Pertes en dB du cable :", 2, rowHead, 190);
-    label(PanelPertes, "LabelPerteMini", "Mini", 2, rowM1 + 2, 64);
-    label(PanelPertes, "LabelPerteMoyenne", "Moyenne", 68, rowM1 + 2, 64);
-    label(PanelPertes, "LabelPerteMAxi", "Maxi", 134, rowM1 + 2, 64);
-    EditPerteMini = readOut(PanelPertes, "EditPerteMini", 0, rowM2, 62);
-    EditPerteMoyenne = readOut(PanelPertes, "EditPerteMoyenne", 66, rowM2, 62);
-    EditPerteMaxi = readOut(PanelPertes, "EditPerteMaxi", 132, rowM2, 62);
+    // Cable loss and cable length take the place of the Rs/Xs panel, which those modes hide.
+    PanelPertes = panel(client, "PanelPertes");
+    label(PanelPertes, "LabelPerteCable", "Pertes en dB du cable :", 0, 0);
+    label(PanelPertes, "LabelPerteMini", "Mini", 0, 0);
+    label(PanelPertes, "LabelPerteMoyenne", "Moyenne", 0, 0);
+    label(PanelPertes, "LabelPerteMAxi", "Maxi", 0, 0);
+    EditPerteMini = readOut(PanelPertes, "EditPerteMini");
+    EditPerteMoyenne = readOut(PanelPertes, "EditPerteMoyenne");
+    EditPerteMaxi = readOut(PanelPertes, "EditPerteMaxi");
 
-    PanelLong = panel(client, "PanelLong", 476, 0, 200, 86);
-    label(PanelLong, "LabelMetres", "Metres", 2, rowHead, 90);
-    EditLong = readOut(PanelLong, "EditLong", 0, rowM1, 90);
+    PanelLong = panel(client, "PanelLong");
+    label(PanelLong, "LabelMetres", "Metres", 0, 0);
+    EditLong = readOut(PanelLong, "EditLong");
     new KeyFilterHook(EditLong, KeyFilter::CtrlChiffrePoint, &V.DecimalChar);
-    label(PanelLong, "LabelVelocite", "Facteur velocite :", 96, rowHead, 104, 14);
-    EditVelo = placed<QLineEdit>(PanelLong, "EditVelo", 96, rowM1, 50, 18);
+    label(PanelLong, "LabelVelocite", "Facteur velocite :", 0, 0);
+    EditVelo = placed<QLineEdit>(PanelLong, "EditVelo", 0, 0, 0, 0);
     EditVelo->setMaxLength(5);
     new KeyFilterHook(EditVelo, KeyFilter::CtrlChiffrePoint, &V.DecimalChar);
-    BpCoefLong = placed<QPushButton>(PanelLong, "BpCoefLong", 96, rowM2 - 1, 90, 22);
+    BpCoefLong = placed<QPushButton>(PanelLong, "BpCoefLong", 0, 0, 0, 0);
     BpCoefLong->setText("L(m) -> Velo.");
     BpCoefLong->setEnabled(false);
-    BpListeVelo = placed<QPushButton>(PanelLong, "BpListeVelo", 150, rowM1 - 2, 22, 22);
+    BpListeVelo = placed<QPushButton>(PanelLong, "BpListeVelo", 0, 0, 0, 0);
     BpListeVelo->setText("?");
 
-    LabelVisuel = label(client, "LabelVisuel", "Visuel.", 750, rowHead, 50, 16);
-    GrosM1 = placed<QCheckBox>(client, "GrosM1", 750, rowM1, 50, 20);
+    LabelVisuel = label(client, "LabelVisuel", "Visuel.", 0, 0);
+    GrosM1 = placed<QCheckBox>(client, "GrosM1", 0, 0, 0, 0);
     GrosM1->setText("M1");
     GrosM1->setEnabled(false);
-    GrosM2 = placed<QCheckBox>(client, "GrosM2", 750, rowM2, 50, 20);
+    GrosM2 = placed<QCheckBox>(client, "GrosM2", 0, 0, 0, 0);
     GrosM2->setText("M2");
     GrosM2->setEnabled(false);
-    GrosSWR = placed<QCheckBox>(client, "GrosSWR", 750, rowSwr, 50, 20);
+    GrosSWR = placed<QCheckBox>(client, "GrosSWR", 0, 0, 0, 0);
     GrosSWR->setText("Mini");
     GrosSWR->setEnabled(false);
 
@@ -305,4 +339,178 @@ void TFormVna::buildControls() {
     TimerBoucle = new QTimer(this);
     TimerBoucle->setObjectName("TimerBoucle");
     TimerBoucle->setInterval(1000);
+
+    placeReadOuts();
+}
+
+// The read-out block takes the window's font, half a point smaller at a time until it
+// fits between the sweep buttons, the window's right edge and the graph at the narrowest
+// window.
+void TFormVna::placeReadOuts() {
+    QFont f = font();
+    for (qreal points = f.pointSizeF(); points >= kSmallestReadOutPoints; points -= 0.5) {
+        f.setPointSizeF(points);
+        const QRect block = layoutReadOuts(f);
+        if (block.right() < kNarrowestWindow && block.bottom() < Image->y()) return;
+    }
+}
+
+// Each box as wide as the widest text its value can take (every digit the widest): the
+// frequencies up to 2880 MHz (the largest extender), the SWR, impedances and reactance
+// as far as the instrument's 10-bit words reach, the L or C, Q and cable length in full
+// 18 digits (markers on one point divide by almost nothing). Each column as wide as its
+// box or its heading. Returns the rectangle the block takes.
+QRect TFormVna::layoutReadOuts(const QFont& f) {
+    const auto child = [this](const char* name) { return findChild<QWidget*>(name); };
+    const QList<QWidget*> all = {PanelMini, PanelSWR, PanelZ, PanelRL, PanelPhase, PanelRx, PanelBwQ,
+                                 PanelPertes, PanelLong, child("LabelFrM"), child("LabelM1"), child("LabelM2"),
+                                 EditFrM1, EditFrM2, BpM1M, BpM1P, BpM2M, BpM2P, LabelVisuel,
+                                 GrosM1, GrosM2, GrosSWR};
+    for (QWidget* w : all) {
+        w->setFont(f);
+        for (QWidget* inner : w->findChildren<QWidget*>()) inner->setFont(f);
+    }
+
+    const QFontMetricsF metrics(f);
+    const platform::NumberLocale loc = analyser::numberLocaleFor(V);
+    const auto widest = [&](long double value, int decimals) {
+        return widestDigits(platform::formatN(value, 18, decimals, loc), metrics);
+    };
+    const int boxHeight = qCeil(metrics.height()) + 5;
+    const int headHeight = child("LabelFrM")->sizeHint().height();
+    const int pitch = std::max({boxHeight, BpM1M->sizeHint().height(), GrosM1->sizeHint().height()}) + 1;
+    const int rows[3] = {headHeight, headHeight + pitch, headHeight + 2 * pitch};
+    const int rowBwQ = headHeight + 3 * pitch;
+    constexpr int gap = 2;
+    const auto box = [&](QLineEdit* e, int x, int y, const QString& text) {
+        const int w = boxWidthFor(*e, text, boxHeight);
+        e->setGeometry(x, y, w, boxHeight);
+        return w;
+    };
+    const auto button = [&](QWidget* b, int x, int y) {
+        const QSize hint = b->sizeHint();
+        b->setGeometry(x, y + (boxHeight - hint.height()) / 2, hint.width(), hint.height());
+        return hint.width();
+    };
+    const auto text = [](QWidget* l, int x, int y, int h) {
+        l->setGeometry(x, y, hintWidth(l), h);
+        return hintWidth(l);
+    };
+
+    // Marker names, - buttons, the frequencies and the + buttons; the minimum's name.
+    int x = kReadOutsLeft;
+    QWidget* labelMini = PanelMini->findChild<QWidget*>("LabelMini");
+    const int lead = std::max({hintWidth(child("LabelM1")), hintWidth(child("LabelM2"))}) + 1 +
+                     std::max(BpM1M->sizeHint().width(), BpM2M->sizeHint().width());
+    const int frX = x + std::max(lead, hintWidth(labelMini) + gap) + 1;
+    const QString frequency = widest(2880, 6);
+    int right = frX;
+    for (int row = 0; row < 2; ++row) {
+        QWidget* name = child(row == 0 ? "LabelM1" : "LabelM2");
+        text(name, x + 1, rows[row] + (boxHeight - name->sizeHint().height()) / 2, name->sizeHint().height());
+        QToolButton* minus = row == 0 ? BpM1M : BpM2M;
+        button(minus, frX - 1 - minus->sizeHint().width(), rows[row]);
+        const int w = box(row == 0 ? EditFrM1 : EditFrM2, frX, rows[row], frequency);
+        right = std::max(right, frX + w + 1 + button(row == 0 ? BpM1P : BpM2P, frX + w + 1, rows[row]));
+    }
+    right = std::max(right, frX + text(child("LabelFrM"), frX, 0, headHeight));
+    PanelMini->setGeometry(x, rows[2], frX - x + EditFrM1->width(), boxHeight);
+    text(labelMini, 2, (boxHeight - labelMini->sizeHint().height()) / 2, labelMini->sizeHint().height());
+    box(EditFrSwr, frX - x, 0, frequency);
+    x = right + gap;
+
+    // One panel per quantity, a heading over three boxes (two for the L or C).
+    const auto column = [&](QWidget* panel, int left, const char* heading, QLineEdit* m1, QLineEdit* m2,
+                            QLineEdit* mini, const QString& widestText, const QStringList& headings = {}) {
+        auto* head = panel->findChild<QLabel*>(heading);
+        int w = 0;
+        for (QLineEdit* e : {m1, m2, mini})
+            if (e) w = std::max(w, box(e, left, rows[e == m1 ? 0 : e == m2 ? 1 : 2], widestText));
+        for (const QString& other : headings) w = std::max(w, qCeil(metrics.horizontalAdvance(other)) + 4);
+        w = std::max(w, hintWidth(head));
+        head->setGeometry(left, 0, w, headHeight);
+        return w;
+    };
+    const auto single = [&](QWidget* panel, const char* heading, QLineEdit* m1, QLineEdit* m2, QLineEdit* mini,
+                            const QString& widestText) {
+        const int w = column(panel, 0, heading, m1, m2, mini, widestText);
+        panel->setGeometry(x, 0, w, rows[2] + boxHeight);
+        x += w + gap;
+    };
+    single(PanelSWR, "LabelSwrM", EditSwrM1, EditSwrM2, EditSwrSwr, widest(1299.07L, 2));
+    single(PanelZ, "LabelZM", EditZM1, EditZM2, EditZSwr, widest(64953.71L, 2));
+    single(PanelRL, "LabelRlHead", EditRlM1, EditRlM2, EditRlSwr, widest(102.95L, 2));
+    single(PanelPhase, "LabelPhaseM", EditPhaseM1, EditPhaseM2, EditPhaseSwr, widest(-180, 2));
+
+    const int rxX = x;
+    const QString huge = widest(999999999999999999.0L, 2);
+    int inner = column(PanelRx, 0, "LabelRsM", EditRsM1, EditRsM2, EditRsSwr, widest(64953.71L, 2)) + gap;
+    inner += column(PanelRx, inner, "LabelXsM", EditXsM1, EditXsM2, EditXsSwr, widest(-26022.77L, 2),
+                    {"| Xs |", "| Xs | +j", "| Xs | -j"}) + gap;
+    inner += column(PanelRx, inner, "LabelXlM", EditXlM1, EditXlM2, nullptr, huge,
+                    {"---", "Xl to \u00b5H", "Xc to pF"});
+    PanelRx->setGeometry(rxX, 0, inner, rows[2] + boxHeight);
+    x = rxX + inner + gap;
+
+    // The big read-out switches, one per row.
+    int visuel = hintWidth(LabelVisuel);
+    for (QCheckBox* b : {GrosM1, GrosM2, GrosSWR}) visuel = std::max(visuel, hintWidth(b));
+    LabelVisuel->setGeometry(x, 0, visuel, headHeight);
+    for (int row = 0; row < 3; ++row) {
+        QCheckBox* b = row == 0 ? GrosM1 : row == 1 ? GrosM2 : GrosSWR;
+        b->setGeometry(x, rows[row] + (boxHeight - b->sizeHint().height()) / 2, visuel, b->sizeHint().height());
+    }
+    right = x + visuel;
+
+    // Cable loss: three columns under one heading.
+    {
+        const QString loss = widest(102.95L, 2);
+        int px = 0;
+        const std::pair<const char*, QLineEdit*> columns[] = {
+            {"LabelPerteMini", EditPerteMini}, {"LabelPerteMoyenne", EditPerteMoyenne}, {"LabelPerteMAxi", EditPerteMaxi}};
+        for (const auto& [name, e] : columns) {
+            auto* l = PanelPertes->findChild<QLabel*>(name);
+            const int w = std::max(box(e, px, rows[1], loss), hintWidth(l));
+            e->resize(w, boxHeight);
+            l->setGeometry(px, rows[0] + (boxHeight - l->sizeHint().height()) / 2, w, l->sizeHint().height());
+            px += w + gap;
+        }
+        px = std::max(px - gap, text(PanelPertes->findChild<QLabel*>("LabelPerteCable"), 0, 0, headHeight));
+        PanelPertes->setGeometry(rxX, 0, px, rows[1] + boxHeight);
+        right = std::max(right, rxX + px);
+    }
+
+    // Cable length: the length, then the velocity factor with its list and the factor
+    // from a known length.
+    {
+        auto* metres = PanelLong->findChild<QLabel*>("LabelMetres");
+        const int lw = std::max(box(EditLong, 0, rows[0], huge), hintWidth(metres));
+        EditLong->resize(lw, boxHeight);
+        metres->setGeometry(0, 0, lw, headHeight);
+        const int vx = lw + gap * 2;
+        const int vw = box(EditVelo, vx, rows[0], widestDigits("99999", metrics));
+        const int coef = button(BpCoefLong, vx, rows[1]);
+        const int velocite = text(PanelLong->findChild<QLabel*>("LabelVelocite"), vx, 0, headHeight);
+        // The list button beside the factor, clear of the heading above it.
+        const QSize listHint(qCeil(metrics.horizontalAdvance(BpListeVelo->text())) + 16,
+                             BpListeVelo->sizeHint().height());
+        const int listX = vx + std::max(vw, velocite) + gap;
+        BpListeVelo->setGeometry(listX, rows[0] + boxHeight - listHint.height(), listHint.width(), listHint.height());
+        const int pw = std::max(listX + listHint.width(), vx + coef);
+        PanelLong->setGeometry(rxX, 0, pw, rows[1] + pitch);
+        right = std::max(right, rxX + pw);
+    }
+
+    // Bandwidth and Q from marker 1 to 2, on a row of their own under the graph's left edge.
+    {
+        int bx = text(PanelBwQ->findChild<QLabel*>("LabelM1aM2"), 0, 0, pitch) + gap * 2;
+        bx += text(PanelBwQ->findChild<QLabel*>("LabelBW"), bx, 0, pitch) + gap;
+        bx += box(EditBw, bx, (pitch - boxHeight) / 2, widest(2880000000.0L, 0)) + gap * 3;
+        bx += text(PanelBwQ->findChild<QLabel*>("LabelQ"), bx, 0, pitch) + gap;
+        bx += box(EditQ, bx, (pitch - boxHeight) / 2, widest(28800000000000.0L, 2)) + gap;
+        bx += button(BpCalcule, bx, (pitch - boxHeight) / 2);
+        PanelBwQ->setGeometry(kGraphLeft, rowBwQ, bx, pitch);
+        right = std::max(right, kGraphLeft + bx);
+    }
+    return QRect(kReadOutsLeft, 0, right - kReadOutsLeft, rowBwQ + pitch);
 }

@@ -90,6 +90,7 @@ void TFormVna::sizeHoverPanels() {
 
 void TFormVna::placeZoomButtons() {
     const int top = Image->y() + Image->height() + 1;
+    LabelMode->move(LabelMode->x(), top + 3);
     const int left = LabelMode->x() + LabelMode->width() + 8;
     const int zoomWidth = std::max(100, BpZoom->sizeHint().width());
     BpZoom->setGeometry(left, top, zoomWidth, 22);

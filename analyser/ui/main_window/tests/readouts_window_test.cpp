@@ -1,10 +1,13 @@
 // The graph's read-outs reach the main window's boxes and labels.
+#include <QApplication>
 #include <QCheckBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "analyser/ui/tests/window_harness.h"
 #include "platform/text/number_format.h"
@@ -63,6 +66,44 @@ TEST(FormVnaReadouts, EachRedrawWritesTheBoxesOfTheMarkersAndTheMinimum) {
         EXPECT_EQ(f.EditXlM1->text(), localised(inductive ? "1.50" : "10.00"));
         for (QLabel* label : {f.LabelXsM, f.LabelXlM})
             EXPECT_LE(label->sizeHint().width(), label->width()) << label->text().toStdString();
+    }
+}
+
+// The rows of boxes wear the colours of their big read-outs on the graph: marker 1 aqua,
+// marker 2 silver, the SWR minimum lime.
+TEST(FormVnaReadouts, EachRowOfBoxesHasTheBackgroundOfItsBigReadout) {
+    WindowHarness h;
+    TFormVna& f = h.start();
+    f.show();
+    const QColor aqua(0, 255, 255), silver(192, 192, 192), lime(0, 255, 0);
+    const std::pair<QLineEdit*, QColor> boxes[] = {
+        {f.EditFrM1, aqua},     {f.EditSwrM1, aqua},     {f.EditZM1, aqua},    {f.EditRlM1, aqua},
+        {f.EditPhaseM1, aqua},  {f.EditRsM1, aqua},      {f.EditXsM1, aqua},   {f.EditXlM1, aqua},
+        {f.EditFrM2, silver},   {f.EditSwrM2, silver},   {f.EditZM2, silver},  {f.EditRlM2, silver},
+        {f.EditPhaseM2, silver}, {f.EditRsM2, silver},   {f.EditXsM2, silver}, {f.EditXlM2, silver},
+        {f.EditFrSwr, lime},    {f.EditSwrSwr, lime},    {f.EditZSwr, lime},   {f.EditRlSwr, lime},
+        {f.EditPhaseSwr, lime}, {f.EditRsSwr, lime},     {f.EditXsSwr, lime},
+    };
+    for (const auto& [box, colour] : boxes) {
+        box->clear();
+        const QImage picture = box->grab().toImage();
+        EXPECT_EQ(picture.pixelColor(picture.width() / 2, picture.height() / 2), colour)
+            << box->objectName().toStdString();
+    }
+}
+
+// The mode's name stays under the graph, in the window, at every size.
+TEST(FormVnaReadouts, TheModeNameStaysVisibleUnderTheGraphAtEverySize) {
+    WindowHarness h;
+    TFormVna& f = h.start();
+    f.show();
+    for (const QSize size : {QSize(800, 570), QSize(1200, 800), QSize(1920, 1080), QSize(800, 570)}) {
+        f.resize(size);
+        QApplication::processEvents();
+        const QRect label = f.LabelMode->geometry();
+        EXPECT_FALSE(label.intersects(f.Image->geometry())) << size.width() << "x" << size.height();
+        EXPECT_TRUE(f.centralWidget()->rect().contains(label)) << size.width() << "x" << size.height();
+        EXPECT_GT(label.top(), f.Image->geometry().bottom()) << size.width() << "x" << size.height();
     }
 }
 
