@@ -1,5 +1,8 @@
 #include "analyser/ui/dialogs/form_bandes.h"
 
+#include <algorithm>
+
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -50,24 +53,30 @@ TFormBandes::TFormBandes(const analyser::ui::AnalyserContext& context)
     for (int row = 0; row < analyser::kLastBandRow; ++row)
         for (int column = 0; column < analyser::BandColumnCount; ++column)
             GrilleBande->setItem(row, column, new QTableWidgetItem);
-    GrilleBande->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    GrilleBande->setMinimumSize(460, 500);
+    // The columns share the grid's width, every row shows, and the headings stand over
+    // their columns (placeHeadings).
+    GrilleBande->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    GrilleBande->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    GrilleBande->verticalHeader()->setDefaultSectionSize(GrilleBande->fontMetrics().height() + 6);
+    GrilleBande->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    GrilleBande->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     BpOk = new QPushButton(this);
     BpOk->setObjectName("BpOk");
     BpCancel = new QPushButton(this);
     BpCancel->setObjectName("BpCancel");
-    auto* heads = new QHBoxLayout;
-    heads->addWidget(LabelBande);
-    heads->addWidget(LabelPlage);
-    heads->addWidget(LabelPosi);
+    m_headings = new QWidget(this);
+    for (QLabel* heading : {LabelBande, LabelPlage, LabelPosi}) {
+        heading->setParent(m_headings);
+        heading->setAlignment(Qt::AlignCenter);
+    }
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(LabelAideBande, 1);
     buttons->addWidget(BpOk);
     buttons->addWidget(BpCancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(LabelTitre);
-    layout->addLayout(heads);
+    layout->addWidget(m_headings);
     layout->addWidget(GrilleBande);
     layout->addLayout(buttons);
 
@@ -75,13 +84,60 @@ TFormBandes::TFormBandes(const analyser::ui::AnalyserContext& context)
         if (row >= 0 && column >= 0) GrilleBandeSelectCell(column + 1, row + 1);
     });
     connect(GrilleBande, &QTableWidget::cellDoubleClicked, this, [this] { GrilleBandeDblClick(); });
+    connect(GrilleBande->horizontalHeader(), &QHeaderView::sectionResized, this, &TFormBandes::placeHeadings);
+    connect(GrilleBande->horizontalHeader(), &QHeaderView::geometriesChanged, this, &TFormBandes::placeHeadings);
     connect(BpOk, &QPushButton::clicked, this, &TFormBandes::BpOkClick);
     connect(BpCancel, &QPushButton::clicked, this, &TFormBandes::BpCancelClick);
 }
 
-void TFormBandes::showEvent(QShowEvent* event) {
-    FormShow();
-    ModelessDialog::showEvent(event);
+// The texts come before the window shows: it takes its size, and so its place over the
+// main window, from them.
+void TFormBandes::setVisible(bool visible) {
+    if (visible && !isVisible()) {
+        FormShow();
+        sizeGrid();
+        layout()->activate();
+    }
+    ModelessDialog::setVisible(visible);
+}
+
+// Wide enough for the widest text of each column and its headings, high enough for
+// every row.
+void TFormBandes::sizeGrid() {
+    const QFontMetrics metrics = GrilleBande->fontMetrics();
+    constexpr int cellPadding = 12;
+    int column = std::max(LabelPlage->sizeHint().width(), LabelPosi->sizeHint().width()) / 2;
+    for (int c = 0; c < analyser::BandColumnCount; ++c) {
+        column = std::max(column, GrilleBande->horizontalHeader()->fontMetrics().horizontalAdvance(
+                                      GrilleBande->horizontalHeaderItem(c)->text()) + 2 * cellPadding);
+        for (int row = 0; row < analyser::kLastBandRow; ++row)
+            column = std::max(column, metrics.horizontalAdvance(GrilleBande->item(row, c)->text()) + cellPadding);
+    }
+    QHeaderView* bands = GrilleBande->verticalHeader();
+    bands->setMinimumWidth(LabelBande->sizeHint().width());
+    const int frame = 2 * GrilleBande->frameWidth();
+    GrilleBande->setMinimumSize(frame + bands->sizeHint().width() + analyser::BandColumnCount * column,
+                                frame + GrilleBande->horizontalHeader()->sizeHint().height() +
+                                    analyser::kLastBandRow * bands->defaultSectionSize());
+    int height = 0;
+    for (QLabel* heading : {LabelBande, LabelPlage, LabelPosi}) height = std::max(height, heading->sizeHint().height());
+    m_headings->setFixedHeight(height);
+    placeHeadings();
+}
+
+// "Band" over the band names, the range over Start and Stop, the default position over
+// the two markers.
+void TFormBandes::placeHeadings() {
+    const QHeaderView* columns = GrilleBande->horizontalHeader();
+    const int left = GrilleBande->frameWidth() + GrilleBande->verticalHeader()->width();
+    const int height = m_headings->height();
+    LabelBande->setGeometry(GrilleBande->frameWidth(), 0, GrilleBande->verticalHeader()->width(), height);
+    const auto over = [&](QLabel* heading, int first) {
+        const int x = left + columns->sectionViewportPosition(first);
+        heading->setGeometry(x, 0, columns->sectionSize(first) + columns->sectionSize(first + 1), height);
+    };
+    over(LabelPlage, 0);
+    over(LabelPosi, 2);
 }
 
 void TFormBandes::FormShow() {

@@ -36,11 +36,14 @@ public:
     int BandCellRow = 0;
     bool BandEntryPending = false;
 
-protected:
-    void showEvent(QShowEvent* event) override;
+    void setVisible(bool visible) override;
 
 private:
     void takeEntry(int inputMode, const QString& text);
+    void sizeGrid();
+    void placeHeadings();
+
+    QWidget* m_headings = nullptr;   // the three headings, placed over their columns
 
     analyser::Variables& V;
     analyser::ui::AnalyserWindows& m_windows;

@@ -1,7 +1,12 @@
 // The tool windows in French and in English at their own sizes: every caption whole.
 #include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLayout>
+#include <QTableWidget>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <utility>
 
 #include "analyser/ui/analyser_windows.h"
 #include "analyser/ui/dialogs/form_apropos.h"
@@ -57,6 +62,41 @@ TEST(ToolWindowCaptions, EveryCaptionShowsWholeInFrenchAndInEnglish) {
             check(*window);
             window->hide();
         }
+    }
+}
+
+// The bands window at the size it opens with: the grid as wide as the window, every row
+// shown, and the range and default position headings each over its two columns.
+TEST(ToolWindowCaptions, TheBandsGridShowsEveryRowWithItsHeadingsOverTheirColumns) {
+    for (const char* language : {"Francais.lng", "English.lng"}) {
+        SCOPED_TRACE(language);
+        WindowHarness h;
+        h.programDir = shippedProgramDir();
+        h.writeFile("Divo_dizuVOZ.ini", QByteArray("[Configure]\nLanguage=") + language + "\n");
+        h.start().show();
+        auto& bands = h.app->windows().get<TFormBandes>();
+        bands.show();
+        QApplication::processEvents();
+        QTableWidget& grid = *bands.GrilleBande;
+        const QHeaderView& columns = *grid.horizontalHeader();
+        const int margins = bands.layout()->contentsMargins().left() + bands.layout()->contentsMargins().right();
+        EXPECT_EQ(grid.width(), bands.width() - margins);
+        EXPECT_EQ(columns.length(), grid.viewport()->width());
+        const int lastRow = grid.rowCount() - 1;
+        EXPECT_LE(grid.rowViewportPosition(lastRow) + grid.rowHeight(lastRow), grid.viewport()->height());
+        EXPECT_EQ(grid.rowViewportPosition(0), 0);
+        // A heading's middle lies over its pair of columns, in window coordinates.
+        const auto columnsSpan = [&](int first) {
+            const int left = columns.mapTo(&bands, QPoint(columns.sectionViewportPosition(first), 0)).x();
+            return std::pair(left, left + columns.sectionSize(first) + columns.sectionSize(first + 1));
+        };
+        for (const auto& [heading, first] : {std::pair(bands.LabelPlage, 0), std::pair(bands.LabelPosi, 2)}) {
+            const int middle = heading->mapTo(&bands, heading->rect().center()).x();
+            const auto [left, right] = columnsSpan(first);
+            EXPECT_GT(middle, left + (right - left) / 4) << heading->text().toStdString();
+            EXPECT_LT(middle, right - (right - left) / 4) << heading->text().toStdString();
+        }
+        for (const std::string& fault : testsupport::captionsNotWhole(bands)) ADD_FAILURE() << fault;
     }
 }
 
