@@ -90,15 +90,9 @@ TFormBandes::TFormBandes(const analyser::ui::AnalyserContext& context)
     connect(BpCancel, &QPushButton::clicked, this, &TFormBandes::BpCancelClick);
 }
 
-// The texts come before the window shows: it takes its size, and so its place over the
-// main window, from them.
-void TFormBandes::setVisible(bool visible) {
-    if (visible && !isVisible()) {
-        FormShow();
-        sizeGrid();
-        layout()->activate();
-    }
-    ModelessDialog::setVisible(visible);
+void TFormBandes::aboutToShow() {
+    FormShow();
+    sizeGrid();
 }
 
 // Wide enough for the widest text of each column and its headings, high enough for

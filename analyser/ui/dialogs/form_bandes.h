@@ -36,7 +36,8 @@ public:
     int BandCellRow = 0;
     bool BandEntryPending = false;
 
-    void setVisible(bool visible) override;
+protected:
+    void aboutToShow() override;
 
 private:
     void takeEntry(int inputMode, const QString& text);

@@ -1,5 +1,7 @@
 #include "analyser/ui/dialogs/form_sel_com.h"
 
+#include <algorithm>
+
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -7,6 +9,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTimer>
@@ -26,6 +29,8 @@ using platform::MessageKind;
 using platform::showMessage;
 
 namespace {
+
+constexpr int kNarrowestList = 150, kWidestList = 720;   // pixels
 
 }  // namespace
 
@@ -87,7 +92,8 @@ TFormSelCOM::TFormSelCOM(const analyser::ui::AnalyserContext& context)
     // window's own size.
     layout->setSizeConstraint(QLayout::SetMinimumSize);
     setMinimumSize(291, 222);
-    ListBoxCOM->setMinimumWidth(150);
+    ListBoxCOM->setMinimumWidth(kNarrowestList);
+    ListBoxCOM->setTextElideMode(Qt::ElideNone);
 
     // The list reacts to the user's choice only, by mouse or keyboard; the window's own
     // selections go through selectItem.
@@ -116,10 +122,7 @@ bool TFormSelCOM::portPresent() { return analyser::portPresent(m_ports, V.ComNum
 
 void TFormSelCOM::startPresencePrompt() { TimerComMsg->start(); }
 
-void TFormSelCOM::showEvent(QShowEvent* event) {
-    ModelessDialog::showEvent(event);
-    FormShow();
-}
+void TFormSelCOM::aboutToShow() { FormShow(); }
 
 void TFormSelCOM::FormShow() {
     BpOk->setText(langText(V, LangSlot::Ok));
@@ -153,6 +156,11 @@ void TFormSelCOM::FillPortList() {
         ListBoxCOM->clear();
         for (const std::string& item : m_list.listTexts) ListBoxCOM->addItem(QString::fromStdString(item));
     }
+    // As wide as the longest device path, /dev/serial/by-id ones included; one longer
+    // than the widest list scrolls sideways, never cut short.
+    const int needed = ListBoxCOM->sizeHintForColumn(0) + 2 * ListBoxCOM->frameWidth() +
+                       ListBoxCOM->verticalScrollBar()->sizeHint().width();
+    ListBoxCOM->setMinimumWidth(std::clamp(needed, kNarrowestList, kWidestList));
     BPRecherche->setEnabled(true);
     if (V.ComNumber != 0) {
         selectItem(m_list.selected);

@@ -56,7 +56,7 @@ public:
     QTimer* TimerComMsg = nullptr;
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void aboutToShow() override;
 
 private:
     analyser::PortFilter checkedFilter() const;

@@ -1,7 +1,5 @@
 #include "analyser/ui/dialogs/form_velo.h"
 
-#include <algorithm>
-
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -98,16 +96,6 @@ void TFormVelo::FormCreate() {
     }
 }
 
-// The texts come before the window shows: it takes its size, and so its place over the
-// main window, from them.
-void TFormVelo::setVisible(bool visible) {
-    if (visible && !isVisible()) {
-        FormShow();
-        layout()->activate();
-        if (testAttribute(Qt::WA_Resized)) resize(width(), std::max(height(), heightForWidth(width())));
-    }
-    ModelessDialog::setVisible(visible);
-}
 
 void TFormVelo::FormShow() {
     VeloModified = false;

@@ -35,8 +35,10 @@ public:
     bool VeloNotesColumn = false;
     bool VeloModified = false;
 
-    void setVisible(bool visible) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+protected:
+    void aboutToShow() override { FormShow(); }
 
 private:
     void FormCreate();

@@ -1,5 +1,8 @@
 #include "analyser/ui/dialogs/modeless_dialog.h"
 
+#include <algorithm>
+
+#include <QLayout>
 #include <QShowEvent>
 #include <QWindow>
 
@@ -30,9 +33,21 @@ void ModelessDialog::setVisible(bool visible) {
             create();
             windowHandle()->setTransientParent(owner->windowHandle());
         }
+        aboutToShow();
+        fitContents();
     }
     QDialog::setVisible(visible);
     if (!visible) setCallerEnabled(true);
+}
+
+// A first showing sizes the window from its layout; a later one keeps the size the window
+// had, grown where its texts now need more.
+void ModelessDialog::fitContents() {
+    if (!layout() || !testAttribute(Qt::WA_Resized)) return;
+    layout()->activate();
+    QSize needed = size().expandedTo(minimumSizeHint());
+    if (hasHeightForWidth()) needed.setHeight(std::max(needed.height(), heightForWidth(needed.width())));
+    resize(needed);
 }
 
 void ModelessDialog::showEvent(QShowEvent* event) {

@@ -26,6 +26,9 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Runs as the dialog is about to show, before it takes its size: where a dialog sets
+    // its texts, so that its size, and its place over the main window, follow from them.
+    virtual void aboutToShow() {}
     // The window this dialog disables while shown: the main window by default.
     virtual void setCallerEnabled(bool enabled);
 
@@ -33,6 +36,7 @@ protected:
 
 private:
     void centreOnMainWindow();
+    void fitContents();
 };
 
 }  // namespace analyser::ui

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <cstdlib>
@@ -249,6 +250,28 @@ TEST_F(PortWindowTest, AnUnwritableSettingsFileKeepsTheWindowOpenWithTheChoiceIn
     w.BpCancelClick();
     EXPECT_TRUE(f.isEnabled());
     EXPECT_EQ("COM" + std::to_string(h.vars->ComNumber), name);
+}
+
+// A device path as long as the stable ones under /dev/serial/by-id shows whole, without
+// scrolling, and the window opens wholly centred on the main window with it.
+TEST_F(PortWindowTest, ALongStableDevicePathShowsWhole) {
+    auto device = emulatorWith(dizuvoz::Fault::None);
+    const std::string path = link("usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0");
+    device->linkTo(path);
+    configure(3, {{3, path}});
+    TFormVna& f = h.start();
+    f.show();
+    TFormSelCOM& w = portWindow();
+    f.MPortSerieClick();
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(listed(w).size(), 2u);
+    ASSERT_EQ(listed(w)[1], "COM3  " + path);
+    QListWidget& list = *w.ListBoxCOM;
+    const int textWidth = list.fontMetrics().horizontalAdvance(list.item(1)->text());
+    EXPECT_LE(textWidth, list.viewport()->width());
+    EXPECT_EQ(list.horizontalScrollBar()->maximum(), 0);
+    EXPECT_NEAR(w.frameGeometry().center().x(), f.frameGeometry().center().x(), 1);
+    EXPECT_EQ(testsupport::captionsNotWhole(w), std::vector<std::string>{});
 }
 
 // Every caption shows whole in both shipped languages, also the search button's caption
