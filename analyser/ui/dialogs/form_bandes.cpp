@@ -90,6 +90,9 @@ TFormBandes::TFormBandes(const analyser::ui::AnalyserContext& context)
     connect(BpCancel, &QPushButton::clicked, this, &TFormBandes::BpCancelClick);
 }
 
+// The grid goes after this part of the window: its resizing then must not place headings.
+TFormBandes::~TFormBandes() { GrilleBande->horizontalHeader()->disconnect(this); }
+
 void TFormBandes::aboutToShow() {
     FormShow();
     sizeGrid();

@@ -13,6 +13,7 @@ class TFormBandes : public analyser::ui::ModelessDialog {
     Q_OBJECT
 public:
     explicit TFormBandes(const analyser::ui::AnalyserContext& context);
+    ~TFormBandes() override;
 
     void FormShow();
     void GrilleBandeSelectCell(int column, int row);   // column 1..4, row 1..19
