@@ -24,8 +24,10 @@ TFormApropos::TFormApropos(const analyser::ui::AnalyserContext& context)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(362, 267);
     auto* panel = placed<QFrame>(this, "Panel1", 8, 8, 346, 210);
-    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    panel->setLineWidth(2);
+    // A lowered outer and a raised inner bevel, one pixel each: a sunken box draws both.
+    panel->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    panel->setLineWidth(1);
+    panel->setMidLineWidth(0);
     ProgramIcon = placed<QLabel>(panel, "ProgramIcon", 10, 10, 117, 66);
     ProgramIcon->setPixmap(analyser::ui::windowPicture("about.jpg"));
     ProgramIcon->setScaledContents(true);

@@ -24,6 +24,10 @@ TFormLangue::TFormLangue(const analyser::ui::AnalyserContext& context)
     FileListeLang = new QListWidget(this);
     FileListeLang->setObjectName("FileListeLang");
     FileListeLang->setSelectionMode(QAbstractItemView::SingleSelection);
+    // The list takes the room the window's design leaves it, not the scroll area's own
+    // preferred 256 x 192.
+    FileListeLang->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    FileListeLang->setMinimumSize(100, 60);
     Label1 = new QLabel(this);
     Label1->setObjectName("Label1");
     Label1->setTextFormat(Qt::PlainText);   // a file name, never markup

@@ -1,6 +1,7 @@
 // The tool windows in French and in English at their own sizes: every caption whole.
 #include <QApplication>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLayout>
 #include <QTableWidget>
@@ -14,6 +15,7 @@
 #include "analyser/ui/dialogs/form_calcule.h"
 #include "analyser/ui/dialogs/form_dds.h"
 #include "analyser/ui/dialogs/form_gene.h"
+#include "analyser/ui/dialogs/form_langue.h"
 #include "analyser/ui/dialogs/form_velo.h"
 #include "analyser/ui/tests/emulated_instrument.h"
 #include "analyser/ui/tests/window_harness.h"
@@ -98,6 +100,43 @@ TEST(ToolWindowCaptions, TheBandsGridShowsEveryRowWithItsHeadingsOverTheirColumn
         }
         for (const std::string& fault : testsupport::captionsNotWhole(bands)) ADD_FAILURE() << fault;
     }
+}
+
+// The language window opens at its design size in both languages, its list no wider
+// than the window leaves it; the About window's panel has a lowered outer and a raised
+// inner bevel.
+TEST(ToolWindowCaptions, TheLanguageAndAboutWindowsKeepTheirDesignLooks) {
+    for (const char* language : {"Francais.lng", "English.lng"}) {
+        SCOPED_TRACE(language);
+        WindowHarness h;
+        h.programDir = shippedProgramDir();
+        h.writeFile("Divo_dizuVOZ.ini", QByteArray("[Configure]\nLanguage=") + language + "\n");
+        h.start().show();
+        auto& langue = h.app->windows().get<TFormLangue>();
+        langue.show();
+        QApplication::processEvents();
+        EXPECT_EQ(langue.size(), QSize(227, 186));
+        for (const std::string& fault : testsupport::captionsNotWhole(langue)) ADD_FAILURE() << fault;
+        langue.hide();
+    }
+    WindowHarness h;
+    h.start().show();
+    auto& about = h.app->windows().get<TFormApropos>();
+    about.show();
+    auto* panel = about.findChild<QWidget*>("Panel1");
+    ASSERT_NE(panel, nullptr);
+    const QImage picture = panel->grab().toImage();
+    const QRgb dark = panel->palette().color(QPalette::Dark).rgb(), light = panel->palette().color(QPalette::Light).rgb();
+    const int w = picture.width(), hgt = picture.height();
+    // Outer: dark on the top and left edges, light on the bottom and right; inner the reverse.
+    EXPECT_EQ(picture.pixel(w / 2, 0), dark);
+    EXPECT_EQ(picture.pixel(0, hgt / 2), dark);
+    EXPECT_EQ(picture.pixel(w / 2, hgt - 1), light);
+    EXPECT_EQ(picture.pixel(w - 1, hgt / 2), light);
+    EXPECT_EQ(picture.pixel(w / 2, 1), light);
+    EXPECT_EQ(picture.pixel(1, hgt / 2), light);
+    EXPECT_EQ(picture.pixel(w / 2, hgt - 2), dark);
+    EXPECT_EQ(picture.pixel(w - 2, hgt / 2), dark);
 }
 
 }  // namespace
