@@ -31,6 +31,13 @@ std::string shippedProgramDir() {
     return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path().string() + "/";
 }
 
+// The main window shown, its texts in the given language file.
+void startIn(WindowHarness& h, const char* language) {
+    h.programDir = shippedProgramDir();
+    h.writeFile("Divo_dizuVOZ.ini", QByteArray("[Configure]\nLanguage=") + language + "\n");
+    h.start().show();
+}
+
 TEST(ToolWindowCaptions, EveryCaptionShowsWholeInFrenchAndInEnglish) {
     for (const char* language : {"Francais.lng", "English.lng"}) {
         SCOPED_TRACE(language);
@@ -73,9 +80,7 @@ TEST(ToolWindowCaptions, TheBandsGridShowsEveryRowWithItsHeadingsOverTheirColumn
     for (const char* language : {"Francais.lng", "English.lng"}) {
         SCOPED_TRACE(language);
         WindowHarness h;
-        h.programDir = shippedProgramDir();
-        h.writeFile("Divo_dizuVOZ.ini", QByteArray("[Configure]\nLanguage=") + language + "\n");
-        h.start().show();
+        startIn(h, language);
         auto& bands = h.app->windows().get<TFormBandes>();
         bands.show();
         QApplication::processEvents();
@@ -109,9 +114,7 @@ TEST(ToolWindowCaptions, TheLanguageAndAboutWindowsKeepTheirDesignLooks) {
     for (const char* language : {"Francais.lng", "English.lng"}) {
         SCOPED_TRACE(language);
         WindowHarness h;
-        h.programDir = shippedProgramDir();
-        h.writeFile("Divo_dizuVOZ.ini", QByteArray("[Configure]\nLanguage=") + language + "\n");
-        h.start().show();
+        startIn(h, language);
         auto& langue = h.app->windows().get<TFormLangue>();
         langue.show();
         QApplication::processEvents();
