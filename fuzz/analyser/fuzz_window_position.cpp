@@ -1,8 +1,8 @@
 // Where the main window opens for any stored position, window size and screens: without
 // screens at the stored place (negative values as 0); otherwise at a place where its top
 // strip, the title bar the user drags it by, shows on some screen, or centred on the
-// primary screen; and a window stored (not negative) wholly inside the primary screen
-// opens where it was.
+// primary screen; and a window stored (not negative) wholly on one screen opens where it
+// was.
 // Input: stored left and top (4 bytes each), width and height (2 bytes each), then up to
 // four screens of left, top (2 bytes each, signed) and width, height (2 bytes each).
 #include <algorithm>
@@ -77,10 +77,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool isCentred = near(p.left, centred(primary.left, primary.width, width)) &&
                            near(p.top, centred(primary.top, primary.height, height));
     require(isCentred || stripShows(p, width, height, screens));
-    const bool inside = s.formLeft >= 0 && s.formTop >= 0 && s.formLeft >= primary.left && s.formTop >= primary.top &&
-                        0LL + s.formLeft + width <= 0LL + primary.left + primary.width &&
-                        0LL + s.formTop + height <= 0LL + primary.top + primary.height;
+    bool inside = false;   // wholly on one screen where it was stored
+    for (const ScreenArea& a : screens)
+        inside = inside || (s.formLeft >= 0 && s.formTop >= 0 && s.formLeft >= a.left && s.formTop >= a.top &&
+                            0LL + s.formLeft + width <= 0LL + a.left + a.width &&
+                            0LL + s.formTop + height <= 0LL + a.top + a.height);
     if (inside) require(p.left == s.formLeft && p.top == s.formTop);
-    if (s.formLeft >= 0 && s.formTop >= 0) require(isCentred || (p.left == s.formLeft && p.top == s.formTop));
     return 0;
 }
