@@ -91,9 +91,10 @@ TEST_P(ReadoutsPty, TheWidestNumberOfEveryBoxShowsWholeInEveryMode) {
         {f.EditXsM1, "-26,022.77"}, {f.EditXsM2, "-26,022.77"}, {f.EditXsSwr, "-26,022.77"},
         {f.EditXlM1, huge}, {f.EditXlM2, "2.01748889056567123E+36"},
         {f.EditBw, "2,878,400,000"}, {f.EditQ, "28,800,000,000,000.00"},
-        {f.EditLong, huge}, {f.EditVelo, "0.666"},
+        {f.EditVelo, "0.666"},
         {f.EditPerteMini, "51.47"}, {f.EditPerteMoyenne, "51.47"}, {f.EditPerteMaxi, "51.47"},
         {f.EditCalageRl, "-59.5"},
+        {f.EditLong, huge},   // last: a change of the factor or the offset rewrites the length
     };
     for (QAction* mode : {f.MAntenne, f.MPerte, f.MLongueur, f.MTransmission}) {
         mode->trigger();
@@ -105,6 +106,7 @@ TEST_P(ReadoutsPty, TheWidestNumberOfEveryBoxShowsWholeInEveryMode) {
         // Boxes the program writes show the text from its first character.
         for (const auto& [box, text] : widest)
             if (box->isReadOnly()) EXPECT_EQ(box->cursorPosition(), 0) << box->objectName().toStdString();
+        EXPECT_EQ(f.EditLong->text(), localised(huge));
         expectWhole(f, mode->objectName().toStdString());
     }
 }
