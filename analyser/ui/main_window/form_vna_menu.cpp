@@ -73,6 +73,11 @@ constexpr MenuRow hidden(MenuRow row) {
     row.visible = false;
     return row;
 }
+constexpr MenuRow inGroup(const char* group, MenuRow row) {
+    row.kind = MenuKind::Radio;
+    row.radioGroup = group;
+    return row;
+}
 // An item that opens a window or reads or writes a file.
 constexpr MenuRow opens(const char* parent, const char* name, const char* caption, const char* shortcut,
                         QAction* TFormVna::*action, MenuHandler handler) {
@@ -101,9 +106,9 @@ constexpr MenuRow kMenu[] = {
     radio("MMode", "modes", "MPerte", "Perte dans le cable", "Ctrl+P", &F::MPerte, &F::MPerteClick),
     radio("MMode", "modes", "MLongueur", "Longueur de cable", "Ctrl+L", &F::MLongueur, &F::MLongueurClick),
     radio("MMode", "modes", "MTransmission", "Transmission", "Ctrl+T", &F::MTransmission, &F::MTransmissionClick),
-    // The generator sits among the modes but opens its own window: it never takes the
-    // check mark from the measuring mode.
-    opens("MMode", "MGenerateur", "Generateur", "Ctrl+G", &F::MGenerateur, &F::MGenerateurClick),
+    // The generator is a radio item of the modes' group but opens its own window: its
+    // handler gives the check mark back to the measuring mode.
+    inGroup("modes", opens("MMode", "MGenerateur", "Generateur", "Ctrl+G", &F::MGenerateur, &F::MGenerateurClick)),
 
     top("MBandespredefinis", "Bandes predefinis", &F::MBandespredefinis, &F::MFichierClick),
     item("MBandespredefinis", "N160a10m", "160 - 10 m", "Ctrl+D", &F::N160a10m, &F::N160a10mClick),

@@ -154,6 +154,7 @@ TEST_F(LoopShortcutsTest, ShortcutsThatOpenAWindowOrAFileStopTheLoopFirst) {
         EXPECT_TRUE(h.vars->Idle);
         EXPECT_FALSE(form.TimerBoucle->isActive());
         EXPECT_TRUE(testsupport::waitWithEvents([&] { return parkedSince(sent); }, 5s));
+        EXPECT_FALSE(form.MGenerateur->isChecked()) << "the measuring mode keeps the check mark";
         if (c.windowShown) {
             EXPECT_TRUE(c.windowShown());
         } else {
