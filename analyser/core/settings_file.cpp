@@ -159,14 +159,23 @@ WindowPosition mainWindowPosition(const StartupSettings& s, int width, int heigh
     constexpr int kStripHeight = 30, kGripWidth = 100, kGripHeight = 10;
     const long long stripBottom = static_cast<long long>(p.top) + std::min(height, kStripHeight);
     const long long right = static_cast<long long>(p.left) + width;
+    const long long bottom = static_cast<long long>(p.top) + height;
     bool reachable = false;
+    const ScreenArea* most = &primary;   // the screen that shows the most of the window
+    long long mostShown = -1;
     for (const ScreenArea& a : screens) {
         const long long w = std::min<long long>(right, 0LL + a.left + a.width) - std::max(p.left, a.left);
         const long long h = std::min<long long>(stripBottom, 0LL + a.top + a.height) - std::max(p.top, a.top);
         reachable = reachable || (w >= std::min(width, kGripWidth) && h >= std::min(height, kGripHeight) && w > 0 && h > 0);
+        const long long shownHeight = std::min<long long>(bottom, 0LL + a.top + a.height) - std::max(p.top, a.top);
+        const long long shown = w > 0 && shownHeight > 0 ? w * shownHeight : 0;
+        if (shown > mostShown) {
+            mostShown = shown;
+            most = &a;
+        }
     }
-    if (!reachable) p = {centred(primary.left, primary.width, width), centred(primary.top, primary.height, height)};
-    return p;
+    if (!reachable) return {centred(primary.left, primary.width, width), centred(primary.top, primary.height, height)};
+    return keepWholeOnScreen(p, width, height, *most);
 }
 
 bool writeCloseSettings(const Variables& v, const CloseSettings& s) {

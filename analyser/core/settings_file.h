@@ -14,6 +14,7 @@
 #include "platform/serial/com_map.h"
 #include "platform/settings/ini_file.h"
 #include "platform/text/number_format.h"
+#include "analyser/core/screen_placement.h"
 #include "analyser/core/variables.h"
 
 namespace analyser {
@@ -61,25 +62,14 @@ StartupSettings readStartupSettings(Variables& v);
 // The same from a settings file already read.
 StartupSettings readStartupSettingsFrom(const platform::IniFile& ini, Variables& v);
 
-// A screen's area, in the coordinates of window positions.
-struct ScreenArea {
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-};
-
-struct WindowPosition {
-    int left = 0;
-    int top = 0;
-};
-
-// Where the main window of the given size (frame included) opens. A negative "Form Left"
-// or "Form Top" centres that coordinate on the primary screen, screens[0]:
-// Round((screen size - window size) / 2), halves to even. A stored position that leaves
-// the window's top strip (where its title bar is) on no screen, for instance a monitor
-// since removed or a hand-edited value, centres the window on the primary screen.
-// Without any screen the stored values are taken, negative ones as 0.
+// Where the main window of the given size (frame included) opens; screens are the areas
+// windows may take. A negative "Form Left" or "Form Top" centres that coordinate on the
+// primary screen, screens[0]: Round((screen size - window size) / 2), halves to even. A
+// stored position that leaves the window's top strip (where its title bar is) on no
+// screen, for instance a monitor since removed or a hand-edited value, centres the
+// window on the primary screen; one that leaves part of the window off its screens moves
+// it wholly onto the screen that shows the most of it. Without any screen the stored
+// values are taken, negative ones as 0.
 WindowPosition mainWindowPosition(const StartupSettings& s, int width, int height,
                                   const std::vector<ScreenArea>& screens);
 

@@ -122,14 +122,18 @@ TEST_F(SettingsFileTest, WindowPositionStaysOnAScreen) {
         int expectedLeft, expectedTop;
     } cases[] = {
         {"stored position on the primary screen", 120, 40, twoScreens, 120, 40},
-        {"stored position on the second screen", 2500, 300, twoScreens, 2500, 300},
+        {"stored position on the second screen", 2400, 300, twoScreens, 2400, 300},
+        {"across the right edge of the second screen: moved in", 2500, 300, twoScreens, 2400, 300},
+        {"near the corner: moved in whole", 1700, 900, {{0, 0, 1920, 1080}}, 1120, 510},
+        {"across both screens: onto the one that shows the most", 1500, 100, twoScreens, 1120, 100},
+        {"across both screens, mostly the second", 1800, 100, twoScreens, 1920, 100},
         {"negative left centres only the left", -1, 40, twoScreens, 560, 40},
         {"both centred, halves to even", -1, -1, {{0, 0, 1025, 771}}, 112, 100},
         {"centred on a primary right of the other screen", -1, -1, rightPrimary, 1392, 99},
         {"monitor since removed", 2500, 300, {{0, 0, 1920, 1080}}, 560, 255},
         {"far below every screen", 100, 5000, twoScreens, 560, 255},
         {"title strip above the screen", 100, -1000000, twoScreens, 100, 255},
-        {"a piece wide enough to grab", 100, 100, {{800, 0, 1024, 768}}, 100, 100},
+        {"a piece wide enough to grab, moved in", 100, 100, {{800, 0, 1024, 768}}, 800, 100},
         {"too little to grab", 1890, 100, {{0, 0, 1920, 1080}}, 560, 255},
         {"no screen known", -1, 30, {}, 0, 30},
     };

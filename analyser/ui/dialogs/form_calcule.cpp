@@ -11,6 +11,7 @@
 #include "analyser/core/variables.h"
 #include "analyser/render/graph_readouts.h"
 #include "analyser/ui/main_window_actions.h"
+#include "analyser/ui/on_screen.h"
 #include "analyser/ui/widgets/key_filters.h"
 #include "analyser/ui/widgets/placed_widget.h"
 #include "platform/dialogs/message_hook.h"
@@ -18,6 +19,7 @@
 
 using analyser::ui::KeyFilter;
 using analyser::ui::KeyFilterHook;
+using analyser::ui::moveOntoScreenOf;
 using analyser::ui::placed;
 
 TFormCalcule::TFormCalcule(const analyser::ui::AnalyserContext& context)
@@ -64,7 +66,7 @@ void TFormCalcule::FormShow() {
     ComboBoxLC->setCurrentIndex(0);
     if (const QWidget* owner = m_main.mainWindow()) {
         const QRect main = owner->frameGeometry();
-        move(main.left() + main.width() - frameGeometry().width() - 15, main.top() + 150);
+        moveOntoScreenOf(*this, {main.left() + main.width() - frameGeometry().width() - 15, main.top() + 150}, *owner);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QShowEvent>
 #include <QWindow>
 
+#include "analyser/ui/on_screen.h"
 #include "platform/text/rounding.h"
 
 namespace analyser::ui {
@@ -63,7 +64,9 @@ void ModelessDialog::centreOnMainWindow() {
     const auto half = [](int difference) {
         return static_cast<int>(platform::roundHalfEven(difference / 2.0L));
     };
-    move(main.left() + half(main.width() - own.width()), main.top() + half(main.height() - own.height()));
+    const QPoint centred(main.left() + half(main.width() - own.width()), main.top() + half(main.height() - own.height()));
+    // A main window partly off its screen must not take the dialog's buttons with it.
+    moveOntoScreenOf(*this, centred, *owner);
 }
 
 }  // namespace analyser::ui

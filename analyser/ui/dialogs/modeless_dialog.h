@@ -8,7 +8,8 @@
 // system's transient parent, which carries no disabling.
 //
 // Each time it is shown it is centred on the main window:
-// top := main top + Round((main height - own height) / 2), left likewise.
+// top := main top + Round((main height - own height) / 2), left likewise, then moved as
+// little as keeps it wholly on the main window's screen.
 // Its caption is "Divo dizuVOZ" unless the dialog sets its own.
 #include <QDialog>
 

@@ -19,6 +19,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QToolButton>
+#include <utility>
 
 #include "analyser/core/bands.h"
 #include "analyser/core/colours.h"
@@ -28,7 +29,9 @@
 #include "analyser/core/settings_file.h"
 #include "analyser/core/sweep_inputs.h"
 #include "analyser/ui/analyser_app.h"
+#include "analyser/ui/on_screen.h"
 #include "analyser/ui/widgets/colour_value.h"
+#include "analyser/ui/widgets/event_hook.h"
 #include "analyser/ui/widgets/led.h"
 #include "platform/text/number_format.h"
 #include "platform/text/rounding.h"
@@ -151,11 +154,15 @@ void TFormVna::FormVNACreate() {
             all.prepend(primary);
         }
         for (const QScreen* screen : all) {
-            const QRect r = screen->geometry();
+            const QRect r = screen->availableGeometry();   // less the desktop's panels
             screens.push_back({r.x(), r.y(), r.width(), r.height()});
         }
         const analyser::WindowPosition p = analyser::mainWindowPosition(s, width(), height(), screens);
         move(p.left, p.top);
+        // The frame's size is known once the window shows: it must not stick out either.
+        new analyser::ui::EventHook(this, QEvent::Show, [this, placed = false](QEvent&) mutable {
+            if (!std::exchange(placed, true)) analyser::ui::moveOntoScreenOf(*this, pos(), *this);
+        });
     }
     Compenserlebugdufirmware->setChecked(s.compensateStepBug);
     EnableFreqExt->setChecked(s.enableFreqExtChecked);

@@ -81,10 +81,10 @@ TEST(ModelessDialog, CentredOnTheMainWindowEachTimeShownWithItsCaption) {
     EXPECT_EQ(dialog.frameGeometry().topLeft(), main.window.frameGeometry().topLeft() + QPoint(248, 184));
     dialog.accept();
 
-    main.window.move(300, 20);
+    main.window.move(40, 20);   // the dialog, centred, still fits the screen
     dialog.show();
     EXPECT_EQ(dialog.frameGeometry().topLeft(), main.window.frameGeometry().topLeft() + QPoint(248, 184));
-    EXPECT_EQ(main.window.frameGeometry().topLeft(), QPoint(300, 20));
+    EXPECT_EQ(main.window.frameGeometry().topLeft(), QPoint(40, 20));
     dialog.accept();
 }
 

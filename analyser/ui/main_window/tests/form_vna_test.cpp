@@ -2,6 +2,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,14 +10,19 @@
 #include <QMenu>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <filesystem>
 
 #include "analyser/core/language.h"
+#include "analyser/ui/analyser_windows.h"
+#include "analyser/ui/dialogs/form_calcule.h"
+#include "analyser/ui/dialogs/form_saisie.h"
 #include "analyser/ui/widgets/led.h"
 #include "analyser/ui/tests/window_harness.h"
 
@@ -108,7 +114,9 @@ TEST(FormVnaStartup, SettingsFileIsAppliedAndWrittenBackOnClose) {
     EXPECT_FALSE(f.MTracerFrequences->isChecked());
     EXPECT_TRUE(f.MPlacerMarqueur1->isChecked());
     EXPECT_TRUE(f.TraceM1->isChecked());
-    EXPECT_EQ(f.pos(), QPoint(17, 23));
+    // The offscreen screen, 800 pixels wide, holds the 800-pixel window whole only at 0.
+    ASSERT_EQ(f.screen()->availableGeometry().width(), 800);
+    EXPECT_EQ(f.pos(), QPoint(0, 23));
 
     f.MTracer50ohms->trigger();
     f.close();
@@ -121,6 +129,47 @@ TEST(FormVnaStartup, SettingsFileIsAppliedAndWrittenBackOnClose) {
     EXPECT_TRUE(ini.contains("Start M1=1"));
     EXPECT_TRUE(ini.contains("VNA1=1"));
     EXPECT_FALSE(QFile::exists(h.file("Divo_dizuVOZ.ini")));  // same file, its own case kept
+}
+
+// A stored position near the screen's corner, and a main window moved partly off its
+// screen: the main window and every window placed on it show whole.
+TEST(FormVnaStartup, WindowsStayWhollyOnTheScreen) {
+    WindowHarness h;
+    testsupport::testApplication();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    h.writeFile("Divo_dizuVOZ.ini", QString("[Configure]\r\nForm Left=%1\r\nForm Top=%2\r\n")
+                                        .arg(area.right() - 100)
+                                        .arg(area.bottom() - 70)
+                                        .toLatin1());
+    TFormVna& f = h.start();
+    f.show();
+    // The offscreen screen is as wide as the smallest window: its frame cannot fit the
+    // width, and the window keeps its left edge on the screen's.
+    const QRect frame = f.frameGeometry();
+    EXPECT_EQ(frame.left(), area.left());
+    EXPECT_GE(frame.top(), area.top());
+    EXPECT_LE(frame.bottom(), area.bottom());
+
+    auto& windows = h.app->windows();
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+        std::function<QWidget&()> window;
+    } cases[] = {
+        {"value entry", [&] { f.EditFrM1DblClick(); }, [&]() -> QWidget& { return windows.get<TFormSaisie>(); }},
+        {"calculator", [&] { f.BpCalculeClick(); }, [&]() -> QWidget& { return windows.get<TFormCalcule>(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QPoint corner : {QPoint(area.right() - 150, area.bottom() - 100), QPoint(area.left() - 650, area.top())}) {
+            f.move(corner);
+            c.open();
+            QWidget& w = c.window();
+            ASSERT_TRUE(w.isVisible());
+            EXPECT_TRUE(area.contains(w.frameGeometry())) << w.frameGeometry().x() << "," << w.frameGeometry().y();
+            w.hide();
+        }
+    }
 }
 
 TEST(FormVnaStartup, ColourAndBandFilesAreReadAndTheSwatchesShowTheScreenColours) {
