@@ -74,10 +74,8 @@ const ExtenderSetting& extenderSetting(int multiplier) {
     return kExtenderSettings[0];
 }
 
-std::string fullRangeStartText(const Variables& v, char decimalSeparator) {
-    platform::NumberLocale loc;
-    loc.decimalSeparator = decimalSeparator;
-    return platform::formatF(static_cast<long double>(v.FMinHz) / 1000000 * v.Multiplier, 18, 1, loc);
+std::string fullRangeStartText(const Variables& v) {
+    return platform::formatF(static_cast<long double>(v.FMinHz) / 1000000 * v.Multiplier, 18, 1, numberLocaleFor(v));
 }
 
 std::string fullRangeEndText(const Variables& v) {

@@ -53,8 +53,8 @@ struct ExtenderSetting {
 const ExtenderSetting& extenderSetting(int multiplier);
 
 // Range edit texts of the full-range item: start FMinHz x factor in MHz with one decimal
-// ("0.1", "1.6"; the locale's separator), end Round(FMaxHz / 1e6 x factor).
-std::string fullRangeStartText(const Variables& v, char decimalSeparator);
+// ("0.1", "1.6"; the separator of numberLocaleFor), end Round(FMaxHz / 1e6 x factor).
+std::string fullRangeStartText(const Variables& v);
 std::string fullRangeEndText(const Variables& v);
 
 // Start-up: rows 1..19 of v.BandTable from the band file in v.AppDir. Uses the decimal

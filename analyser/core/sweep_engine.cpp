@@ -1,7 +1,9 @@
 #include "analyser/core/sweep_engine.h"
 
+#include "analyser/core/number_text.h"
 #include "platform/dialogs/message_hook.h"
 
+#include "platform/text/number_format.h"
 #include "platform/text/rounding.h"
 
 #include <algorithm>
@@ -52,7 +54,7 @@ std::string progressText(std::size_t received, std::size_t expected) {
 }
 
 InstrumentLink::InstrumentLink(Variables& vars, InstrumentPort& port, LinkClock& clock)
-    : m_vars(vars), m_port(port), m_clock(clock), m_locale(platform::systemNumberLocale()) {
+    : m_vars(vars), m_port(port), m_clock(clock) {
     m_reply.reserve(4 * (kMaxSamples + 2) + 4096);
 }
 
@@ -210,8 +212,8 @@ void InstrumentLink::takeCalibrationValues(uint16_t samples, double startHz, dou
     const CalibrationInputs inputs{startHz, endHz, samples, m_vars.Multiplier, m_vars.FMaxHz};
     if (!m_vars.RecalcCal && m_haveCalibrationInputs && inputs == m_lastCalibrationInputs) return;
 
-    view().setStepText("(Step : " +
-                       platform::formatThousands(platform::roundHalfEven(m_vars.StepHz), m_locale) + "Hz)");
+    const std::string step = platform::formatThousands(platform::roundHalfEven(m_vars.StepHz), numberLocaleFor(m_vars));
+    view().setStepText("(Step : " + step + "Hz)");
     const int multiplier = m_vars.Multiplier > 0 ? m_vars.Multiplier : 1;
     const long double k = m_vars.FMaxHz / 1000.0L;
     long double pos = (static_cast<long double>(startHz) / multiplier) / k;

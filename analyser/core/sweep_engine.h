@@ -16,8 +16,6 @@
 #include "analyser/core/instrument_port.h"
 #include "analyser/core/variables.h"
 
-#include "platform/text/number_format.h"
-
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -59,9 +57,6 @@ public:
     // uncompensated. The view must outlive the link or be taken away first.
     void setView(SweepView* view) { m_view = view; }
 
-    // Thousands separator of the step text; the system's locale by default.
-    void setNumberLocale(const platform::NumberLocale& locale) { m_locale = locale; }
-
     // n = Round((end - start) / samples); LabelSteps := "(Step : n Hz)". Returns n.
     int32_t ShowStep(double startHz, double endHz, double samples);
     // True when the port is open; reports why not.
@@ -97,7 +92,6 @@ private:
     InstrumentPort& m_port;
     LinkClock& m_clock;
     SweepView* m_view = nullptr;
-    platform::NumberLocale m_locale;
     bool m_haveCalibrationInputs = false;
     CalibrationInputs m_lastCalibrationInputs;
     std::string m_reply;

@@ -38,10 +38,8 @@ std::string descriptionKey(int row) { return "Description " + std::to_string(row
 
 }  // namespace
 
-VelocityTable builtInVelocityTable(char decimalSeparator) {
-    platform::NumberLocale loc;
-    loc.decimalSeparator = decimalSeparator;
-    loc.thousandsSeparator = decimalSeparator == ',' ? '.' : ',';
+VelocityTable builtInVelocityTable(const Variables& v) {
+    const platform::NumberLocale loc = numberLocaleFor(v);
     VelocityTable table;
     int row = 1;
     for (const BuiltInRow& entry : kBuiltIn) {
@@ -55,7 +53,7 @@ VelocityTable builtInVelocityTable(char decimalSeparator) {
 VelocityTable loadVelocityTable(const Variables& v) {
     const platform::IniFile ini(resolveFileNoCase(v.AppDir, kVelocityFileName));
     if (ini.readInteger(kSection, "Quantity", 0) == 0)
-        return builtInVelocityTable(numberLocaleFor(v).decimalSeparator);
+        return builtInVelocityTable(v);
     VelocityTable table;
     for (int row = 1; row <= kVelocityRows; ++row) {
         table[row].factor = ini.readString(kSection, valueKey(row), "");

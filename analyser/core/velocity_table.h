@@ -22,8 +22,8 @@ struct VelocityRow {
 using VelocityTable = std::array<VelocityRow, kVelocityRows + 1>;
 
 // The built-in table: rows 1..15 filled ("0.66", "RG 58, ..."), 16..20 empty; factors
-// with two decimals and the given separator.
-VelocityTable builtInVelocityTable(char decimalSeparator);
+// with two decimals and the separator of numberLocaleFor(v).
+VelocityTable builtInVelocityTable(const Variables& v);
 
 // Reads the file of v.AppDir (name matched without regard to case); a missing or
 // unreadable file gives the built-in table.

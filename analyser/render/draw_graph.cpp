@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "analyser/core/language.h"
+#include "analyser/core/number_text.h"
 #include "analyser/render/graph_scale.h"
 #include "platform/text/number_format.h"
 #include "platform/text/rounding.h"
@@ -23,14 +24,8 @@ QString text(const char* utf8) { return QString::fromUtf8(utf8); }
 QString text(const std::string& utf8) { return QString::fromStdString(utf8); }
 QString intText(long double v) { return QString::fromStdString(platform::formatI(platform::roundHalfEven(v))); }
 
-const platform::NumberLocale& numberLocale() {
-    static const platform::NumberLocale locale = platform::systemNumberLocale();
-    return locale;
-}
-
-QString megahertz(double hz) {
-    return QString::fromStdString(platform::formatN((long double)hz / 1000000, 18, 3, numberLocale())) +
-           QStringLiteral("Mhz");
+QString megahertz(const platform::NumberLocale& loc, double hz) {
+    return QString::fromStdString(platform::formatN((long double)hz / 1000000, 18, 3, loc)) + QStringLiteral("Mhz");
 }
 
 class Pass {
@@ -244,17 +239,18 @@ public:
         m_canvas.setPen(col(ColorFrame));
         m_canvas.setPenStyle(GraphCanvas::PenStyle::Solid);
         const int y = G + 24;
-        m_canvas.textOut(20, y, megahertz(m_v.FStartHz));
+        const platform::NumberLocale loc = numberLocaleFor(m_v);
+        m_canvas.textOut(20, y, megahertz(loc, m_v.FStartHz));
         const int n = verticalLineCount();
         if (n > 0 && m_c.MTracerFrequences) {
             for (int k = 1; k <= n; ++k) {
                 const int column = roundInt((long double)k / (n + 1) * (H - 47)) + 46;
                 // The column always lies left of the last point, but clamp all the same.
                 const int j = SampleAtXClamped(column, m_v.PointsPerPixel, curveSamples());
-                m_canvas.textOut(roundInt((long double)k / (n + 1) * (H - 46)) + 20, y, megahertz(m_v.FreqHz[j]));
+                m_canvas.textOut(roundInt((long double)k / (n + 1) * (H - 46)) + 20, y, megahertz(loc, m_v.FreqHz[j]));
             }
         }
-        m_canvas.textOut(H - 30, y, megahertz(m_v.FEndHz));
+        m_canvas.textOut(H - 30, y, megahertz(loc, m_v.FEndHz));
     }
 
     void legend() {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "analyser/core/cable_length.h"
+#include "analyser/core/number_text.h"
 #include "analyser/render/draw_graph.h"
 #include "platform/text/number_format.h"
 #include "platform/text/rounding.h"
@@ -15,22 +16,19 @@ namespace {
 int pointLimit(const Variables& v) { return std::min<int>(v.Samples, kComputedPoints - 1); }
 int pointAt(const Variables& v, int index) { return std::clamp(index, 0, pointLimit(v)); }
 
-const platform::NumberLocale& numberLocale() {
-    static const platform::NumberLocale locale = platform::systemNumberLocale();
-    return locale;
+std::string N(const platform::NumberLocale& loc, long double value, int precision, int decimals) {
+    return platform::formatN(value, precision, decimals, loc);
 }
 
-std::string N(long double value, int precision, int decimals) {
-    return platform::formatN(value, precision, decimals, numberLocale());
-}
-
-std::string F(long double value, int precision, int decimals) {
-    return platform::formatF(value, precision, decimals, numberLocale());
+std::string F(const platform::NumberLocale& loc, long double value, int precision, int decimals) {
+    return platform::formatF(value, precision, decimals, loc);
 }
 
 std::string I(long double value) { return platform::formatI(platform::roundHalfEven(value)); }
 
-std::string megahertz(double hz, int precision) { return N((long double)hz / 1000000, precision, 6); }
+std::string megahertz(const platform::NumberLocale& loc, double hz, int precision) {
+    return N(loc, (long double)hz / 1000000, precision, 6);
+}
 
 QString qtext(const std::string& utf8) { return QString::fromStdString(utf8); }
 
@@ -50,7 +48,7 @@ public:
     Readouts(GraphPass& pass, GraphReadouts& out)
         : m_v(pass.Vars), m_c(pass.Controls), m_pass(pass), m_canvas(pass.Canvas), m_out(out),
           G(pass.Geometry.AxisHeight), H(pass.Geometry.AxisRight),
-          m_screen(pass.Geometry.Target == RenderTarget::Screen) {}
+          m_screen(pass.Geometry.Target == RenderTarget::Screen), m_loc(numberLocaleFor(pass.Vars)) {}
 
     void run() {
         memoLine();
@@ -84,8 +82,8 @@ private:
     void writeRow(const RowControls& row, int k, int precision) {
         const double values[6] = {m_v.SwrRatio[k], m_v.ZAbsOhm[k], m_v.LossDb[k],
                                   m_v.PhaseDeg[k], m_v.RsOhm[k], m_v.XsOhm[k]};
-        write(row.names[0], megahertz(m_v.FreqHz[k], precision));
-        for (int i = 0; i < 6; ++i) write(row.names[i + 1], N(values[i], 18, 2));
+        write(row.names[0], megahertz(m_loc, m_v.FreqHz[k], precision));
+        for (int i = 0; i < 6; ++i) write(row.names[i + 1], N(m_loc, values[i], 18, 2));
     }
 
     void clearRow(const RowControls& row) {
@@ -133,8 +131,8 @@ private:
         const double* values = inductive ? m_v.LMicroH : m_v.CPicoF;
         write("LabelXsM", inductive ? "| Xs | +j" : "| Xs | -j");
         write("LabelXlM", inductive ? "Xl to µH" : "Xc to pF");
-        write("EditXlM1", N(values[k1], 18, 2));
-        write("EditXlM2", N(values[k2], 18, 2));
+        write("EditXlM1", N(m_loc, values[k1], 18, 2));
+        write("EditXlM2", N(m_loc, values[k2], 18, 2));
     }
 
     void bandwidthAndQ() {
@@ -147,13 +145,13 @@ private:
         const long double f2 = m_v.FreqHz[pointAt(m_v, m_v.M2Index)];
         const long double bandwidth = std::fabs(f1 - f2);
         const long double centre = std::fabs(f1 + f2) / 2;
-        write("EditBw", N(bandwidth, 18, 0));
-        write("EditQ", N(centre / (bandwidth + 0.0001L), 18, 2));
+        write("EditBw", N(m_loc, bandwidth, 18, 0));
+        write("EditQ", N(m_loc, centre / (bandwidth + 0.0001L), 18, 2));
     }
 
     // The same length the velocity-factor edit shows.
     void cableLength() {
-        if (m_v.ModeIndex == 2) write("EditLong", N(cableLengthMetres(m_v, m_v.Velocity), 18, 2));
+        if (m_v.ModeIndex == 2) write("EditLong", N(m_loc, cableLengthMetres(m_v, m_v.Velocity), 18, 2));
     }
 
     void cableLoss() {
@@ -162,9 +160,9 @@ private:
         const long double a = m_v.LossDb[pointAt(m_v, m_v.M1Index)] / 2.0L;
         const long double b = m_v.LossDb[pointAt(m_v, m_v.M2Index)] / 2.0L;
         const long double low = std::min(a, b), high = std::max(a, b);
-        write("EditPerteMini", N(low, 18, 2));
-        write("EditPerteMaxi", N(high, 18, 2));
-        write("EditPerteMoyenne", N((low + high) / 2, 18, 2));
+        write("EditPerteMini", N(m_loc, low, 18, 2));
+        write("EditPerteMaxi", N(m_loc, high, 18, 2));
+        write("EditPerteMoyenne", N(m_loc, (low + high) / 2, 18, 2));
     }
 
     void swrMinimum() {
@@ -190,7 +188,8 @@ private:
         m_canvas.setBrush(GraphCanvas::paletteColour(background));
         m_canvas.setFontColour(qRgb(0, 0, 0));
         m_canvas.setFontCellHeight(42);
-        m_canvas.textOut(58, 25, qtext(" " + N(m_v.FreqHz[k], 18, 0) + " -> " + N(m_v.SwrRatio[k], 18, 2) + " "));
+        m_canvas.textOut(58, 25,
+                         qtext(" " + N(m_loc, m_v.FreqHz[k], 18, 0) + " -> " + N(m_loc, m_v.SwrRatio[k], 18, 2) + " "));
         m_canvas.setBrush(m_pass.colour(ColorBottom));
         m_canvas.setSmallTextFont();
     }
@@ -202,12 +201,13 @@ private:
     GraphReadouts& m_out;
     const int G, H;
     const bool m_screen;
+    const platform::NumberLocale m_loc;
 };
 
 }  // namespace
 
 std::string CalculatorLabelText(const Variables& v) {
-    return "F : " + megahertz(v.FreqHz[pointAt(v, v.M1Index)], 18) + " Mhz (M1)";
+    return "F : " + megahertz(numberLocaleFor(v), v.FreqHz[pointAt(v, v.M1Index)], 18) + " Mhz (M1)";
 }
 
 void CalculatorLabelStep(const Variables& v, const GraphControls& controls, GraphReadouts& out) {
@@ -220,7 +220,7 @@ std::string MemoLineText(const Variables& v, int y) {
     // The line's height as a fraction of the scales: 0 at the bottom, 1 at the top.
     const long double r = (long double)(v.GraphHeight - y - 20) / (v.GraphHeight - 40);
     const long double scale = v.RLScale;
-    std::string s = "Swr " + F(std::pow(10.0L, r), 8, 1) + ", " + I(scale - scale * r) + " dB, ";
+    std::string s = "Swr " + F(numberLocaleFor(v), std::pow(10.0L, r), 8, 1) + ", " + I(scale - scale * r) + " dB, ";
     if (v.PhaseHalfRange) {
         s += I(180 * r) + "° ," + I(500 * r) + " ohms";
     } else {

@@ -24,7 +24,7 @@ protected:
         EmulatedLinkTest::SetUp();
         vars->ComNumber = kInstrumentCom;
         vars->ComSelected = true;
-        link->setNumberLocale({'.', ','});
+        vars->DecimalChar = ".";   // the step text's thousands separator is then ","
     }
 
     // The words of reply sample j of a command.

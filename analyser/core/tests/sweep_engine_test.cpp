@@ -74,7 +74,7 @@ struct Bench {
         link.setView(&view);
         vars->ComOpen = true;
         port.opened = true;
-        link.setNumberLocale({'.', ','});
+        vars->DecimalChar = ".";   // the step text's thousands separator is then ","
         for (int k = 1; k <= 1000; ++k) {
             vars->CalibrationRecord.ReflectionCal[k - 1] = static_cast<int16_t>(k);
             vars->CalibrationRecord.TransmissionCal[k - 1] = static_cast<int16_t>(-k);

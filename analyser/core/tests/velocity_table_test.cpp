@@ -35,7 +35,7 @@ TEST_F(VelocityTableTest, QuantityDecidesWhetherTheFileCounts) {
 
 TEST_F(VelocityTableTest, SaveWritesAllTwentyRowsAndReadsBack) {
     vars->DecimalChar = ".";
-    VelocityTable table = builtInVelocityTable('.');
+    VelocityTable table = builtInVelocityTable(*vars);
     table[16] = {"0.99", "Mine"};
     ASSERT_TRUE(saveVelocityTable(*vars, table));
     const std::string text = readFile(kVelocityFileName);
@@ -51,7 +51,7 @@ TEST_F(VelocityTableTest, SaveWritesAllTwentyRowsAndReadsBack) {
 
 TEST_F(VelocityTableTest, AFailedSaveIsReported) {
     std::filesystem::create_directory(dir / kVelocityFileName);   // unwritable for root too
-    EXPECT_FALSE(saveVelocityTable(*vars, builtInVelocityTable('.')));
+    EXPECT_FALSE(saveVelocityTable(*vars, builtInVelocityTable(*vars)));
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, "Impossible d'écrire dans " + pathOf(kVelocityFileName));
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "analyser/core/language.h"
+#include "analyser/core/markers.h"
 #include "analyser/core/sweep_inputs.h"
 #include "analyser/render/draw_graph.h"
 #include "analyser/render/tests/graph_test_colours.h"
@@ -133,6 +134,22 @@ TEST_F(GraphReadoutsTest, MarkerRowsShowTheValuesOfTheirPoints) {
 
     c.MainWindowActive = false;
     EXPECT_FALSE(draw(*v, c).readouts.CalculatorLabel.has_value());
+}
+
+// The boxes are written in the analyser's one number locale, the one its edits read them
+// back with: a decimal comma set at start-up shows in the boxes whatever the system has.
+TEST_F(GraphReadoutsTest, BoxesFollowTheAnalysersNumberLocale) {
+    for (const bool comma : {false, true}) {
+        SCOPED_TRACE(comma ? "decimal comma" : "decimal point");
+        auto v = readoutData();
+        v->DecimalChar = comma ? "," : ".";
+        const Pass p = draw(*v, markers(true, true));
+        EXPECT_EQ(p.texts.at("EditFrM1"), comma ? "145,123460" : "145.123460");
+        EXPECT_EQ(p.texts.at("EditZM2"), comma ? "1.234,57" : "1,234.57");
+        int64_t hz = 0;
+        EXPECT_TRUE(parseMegahertzText(p.texts.at("EditFrM1"), *v, true, hz));
+        EXPECT_EQ(hz, 145123460);
+    }
 }
 
 TEST_F(GraphReadoutsTest, ReactanceBandwidthAndQFollowBothMarkers) {

@@ -56,8 +56,7 @@ void TFormVna::N160a10mClick() {
 
 void TFormVna::N1a180mhzClick() {
     EditFrFin->setText(QString::fromStdString(analyser::fullRangeEndText(V)));
-    const char decimal = analyser::numberLocaleFor(V).decimalSeparator;
-    EditFrDebut->setText(QString::fromStdString(analyser::fullRangeStartText(V, decimal)));
+    EditFrDebut->setText(QString::fromStdString(analyser::fullRangeStartText(V)));
     V.BandIndex = 0;
     sweepUnlessLooping();
 }
