@@ -35,8 +35,8 @@ TFormSaisie::TFormSaisie(const analyser::ui::AnalyserContext& context)
     LabelPour->setTextFormat(Qt::PlainText);
     EditSaisieFr = new QLineEdit(this);
     EditSaisieFr->setObjectName("EditSaisieFr");
-    EditSaisieFr->setMaxLength(10);
-    new KeyFilterHook(EditSaisieFr, KeyFilter::CtrlChiffrePoint, &V.DecimalChar);
+    // Ten characters bind typing only: unzoom puts marker texts of up to 18 digits here.
+    new KeyFilterHook(EditSaisieFr, KeyFilter::CtrlChiffrePoint, &V.DecimalChar, 10);
     BpOK = new QPushButton(this);
     BpOK->setObjectName("BpOK");
     BpOK->setDefault(true);

@@ -141,11 +141,9 @@ void TFormVna::buildControls() {
     label(groupC, "LabelfrDe", "De", 4, 20, 34, 16);
     EditFrDebut = placed<QLineEdit>(groupC, "EditFrDebut", 40, 18, 74, 19);
     EditFrDebut->setText("1");
-    EditFrDebut->setMaxLength(10);
     label(groupC, "LabelFrA", "a", 4, 41, 34, 16);
     EditFrFin = placed<QLineEdit>(groupC, "EditFrFin", 40, 39, 74, 19);
     EditFrFin->setText("180");
-    EditFrFin->setMaxLength(10);
     label(groupC, "LabelSamples", "Echantillons", 4, 62, 76, 16);
     EditEchantillons = placed<QLineEdit>(groupC, "EditEchantillons", 80, 60, 34, 19);
     EditEchantillons->setText("500");
@@ -195,8 +193,9 @@ void TFormVna::buildControls() {
     EditCalageRl = placed<QLineEdit>(groupRL, "EditCalageRl", 80, 57, 38, 19);
     EditCalageRl->setText("0");
 
-    new KeyFilterHook(EditFrDebut, KeyFilter::CtrlChiffrePoint, &V.DecimalChar);
-    new KeyFilterHook(EditFrFin, KeyFilter::CtrlChiffrePoint, &V.DecimalChar);
+    // Ten characters bind typing only: a zoom above 1000 MHz writes longer texts.
+    new KeyFilterHook(EditFrDebut, KeyFilter::CtrlChiffrePoint, &V.DecimalChar, 10);
+    new KeyFilterHook(EditFrFin, KeyFilter::CtrlChiffrePoint, &V.DecimalChar, 10);
     new KeyFilterHook(EditEchantillons, KeyFilter::CtrlChiffre, &V.DecimalChar);
     // Five typed characters; a loaded offset comes in whole (a single's full value is
     // longer), so the limit binds typing only.
@@ -294,8 +293,8 @@ void TFormVna::buildControls() {
     new KeyFilterHook(EditLong, KeyFilter::CtrlChiffrePoint, &V.DecimalChar);
     label(PanelLong, "LabelVelocite", "Facteur velocite :", 0, 0);
     EditVelo = placed<QLineEdit>(PanelLong, "EditVelo", 0, 0, 0, 0);
-    EditVelo->setMaxLength(5);
-    new KeyFilterHook(EditVelo, KeyFilter::CtrlChiffrePoint, &V.DecimalChar);
+    // Five characters bind typing only: a factor computed from a typed length can be longer.
+    new KeyFilterHook(EditVelo, KeyFilter::CtrlChiffrePoint, &V.DecimalChar, 5);
     BpCoefLong = placed<QPushButton>(PanelLong, "BpCoefLong", 0, 0, 0, 0);
     BpCoefLong->setText("L(m) -> Velo.");
     BpCoefLong->setEnabled(false);

@@ -1,6 +1,7 @@
 // The Bands and extender menus, the VNA1 variant and the bands dialog, against the
 // emulated instrument on a real pseudo-terminal.
 #include <QAction>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -106,6 +107,38 @@ TEST_F(BandsTest, ThirteenCentimetresWithTheExtenderSweepsDividedByItsFactor) {
     EXPECT_EQ(f.EditFrDebut->text(), "2400");
     // 2400 MHz less one 200 kHz step, and the step, each divided by 16.
     EXPECT_EQ(lastSweep(4), "0 1610494231 502 134219");
+}
+
+// Above 1000 MHz a zoom text needs more characters than can be typed into the range
+// edits; the program's own text stays whole, so the zoom sweeps exactly between the
+// markers and unzoom puts marker 2 back on its point.
+TEST_F(BandsTest, ZoomAboveAGigahertzKeepsItsWholeTextsWithTheExtender) {
+    TFormVna& f = h.start();
+    auto& v = *h.vars;
+    f.Multiplicateurx16->trigger();
+    f.EditFrDebut->setText("1200");
+    f.EditFrFin->setText("1201");
+    f.EditEchantillons->setText("13");
+    f.BpUneMesureClick();
+    lastSweep(2);
+    f.TraceM1->setChecked(true);
+    f.TraceM2->setChecked(true);
+    f.setMarkers(1, 3);
+    const double low = v.FreqHz[1], high = v.FreqHz[3];
+    ASSERT_GT(low, 1e9);
+    ASSERT_NE(std::fmod(low, 100.0), 0.0) << "the test needs a frequency whose last Hz digits matter";
+    const QString m2Text = f.EditFrM2->text();
+
+    f.BpZoomClick();
+    lastSweep(4);
+    EXPECT_GT(f.EditFrDebut->text().size(), 10);
+    EXPECT_EQ(v.FStartHz, static_cast<uint32_t>(std::llround(low)));
+    EXPECT_EQ(v.FEndHz, static_cast<uint32_t>(std::llround(high)));
+
+    f.BpunZoomClick();
+    lastSweep(6);
+    EXPECT_EQ(v.M2Index, 3);
+    EXPECT_EQ(f.EditFrM2->text(), m2Text);
 }
 
 TEST_F(BandsTest, DialogEditsACellThroughTheEntryAndOkWritesTheFile) {

@@ -105,7 +105,9 @@ TEST_P(ReadoutsPty, TheWidestNumberOfEveryBoxShowsWholeInEveryMode) {
         QApplication::processEvents();
         // Boxes the program writes show the text from its first character.
         for (const auto& [box, text] : widest)
-            if (box->isReadOnly()) EXPECT_EQ(box->cursorPosition(), 0) << box->objectName().toStdString();
+            if (box->isReadOnly()) {
+                EXPECT_EQ(box->cursorPosition(), 0) << box->objectName().toStdString();
+            }
         EXPECT_EQ(f.EditLong->text(), localised(huge));
         expectWhole(f, mode->objectName().toStdString());
     }
