@@ -66,6 +66,12 @@ public:
         return it == m_windows.end() ? nullptr : static_cast<W*>(it->second.get());
     }
 
+    // Hides every window that is shown, without asking it (a close could be refused).
+    void hideAll() {
+        for (auto& [type, window] : m_windows)
+            if (window && window->isVisible()) window->hide();
+    }
+
     // Destroys every window; each depends only on the context, so the order is free.
     void closeAll() { m_windows.clear(); }
 

@@ -122,6 +122,8 @@ bool TFormSelCOM::portPresent() { return analyser::portPresent(m_ports, V.ComNum
 
 void TFormSelCOM::startPresencePrompt() { TimerComMsg->start(); }
 
+void TFormSelCOM::stopPresencePrompt() { TimerComMsg->stop(); }
+
 void TFormSelCOM::aboutToShow() { FormShow(); }
 
 void TFormSelCOM::FormShow() {

@@ -37,6 +37,8 @@ public:
     bool portPresent();
     // After a failed loop sweep: the prompt starts, one question per tick.
     void startPresencePrompt();
+    // The program ends: no question comes any more.
+    void stopPresencePrompt();
 
     // The list as it stands: entry 0 "None !", entries 1..PortCount the listed ports.
     const analyser::PortList& portList() const { return m_list; }

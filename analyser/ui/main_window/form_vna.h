@@ -286,6 +286,7 @@ private:
     void readPortCatalogue();
     void createPortWindow();
     void startPortPresencePrompt();
+    void endOtherWindows();
     void loadCalibration();
     void pause(int ms);
     void afterGoodSweep();

@@ -249,6 +249,7 @@ void TFormVna::closeEvent(QCloseEvent* event) {
     if (!m_secondCopy && !m_closing) {
         m_closing = true;
         FormVNAClose();
+        endOtherWindows();
     }
     event->accept();
 }

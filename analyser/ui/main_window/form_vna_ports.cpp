@@ -13,6 +13,14 @@ void TFormVna::createPortWindow() { m_windows.get<TFormSelCOM>(); }
 
 void TFormVna::startPortPresencePrompt() { m_windows.get<TFormSelCOM>().startPresencePrompt(); }
 
+// Closing the main window ends the program. The toolkit ends it only once every other
+// shown window has agreed to close, and some refuse (the calibration window while its
+// save is pending): they all go without being asked, and no port question comes back.
+void TFormVna::endOtherWindows() {
+    if (TFormSelCOM* ports = m_windows.find<TFormSelCOM>()) ports->stopPresencePrompt();
+    m_windows.hideAll();
+}
+
 void TFormVna::MPortSerieClick() { m_windows.get<TFormSelCOM>().show(); }
 
 void TFormVna::applyPortChoice() {

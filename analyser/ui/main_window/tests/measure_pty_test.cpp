@@ -1,6 +1,7 @@
 // The main window measuring against the emulated instrument on a real pseudo-terminal.
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -19,6 +20,8 @@
 
 #include "analyser/core/language.h"
 #include "analyser/render/graph_scale.h"
+#include "analyser/ui/analyser_windows.h"
+#include "analyser/ui/dialogs/form_calibrage.h"
 #include "analyser/core/tests/link_clocks.h"
 #include "analyser/ui/tests/window_harness.h"
 #include "analyser/ui/widgets/led.h"
@@ -308,6 +311,36 @@ TEST_F(MeasureTest, ClosingDuringContinuousSweepingParksBeforeSavingSettings) {
     ASSERT_TRUE(emulator->waitForCommands(2, 5s));
     EXPECT_TRUE(isPark(emulator->commands().back()));
     EXPECT_FALSE(h.vars->ComOpen);
+    EXPECT_TRUE(h.readFile("Divo_dizuVOZ.ini").contains("Version=2008"));
+}
+
+// The window manager's close button ends the program with the settings written, even
+// while a window that refuses to close is shown: the calibration window after its
+// transmission step waits for its save, with Cancel off. The toolkit would otherwise
+// take its refusal for the whole program's and keep running without a main window.
+TEST_F(MeasureTest, TheCloseButtonEndsTheProgramWhateverWindowIsShown) {
+    TFormVna& f = h.start();
+    ASSERT_TRUE(h.showActive());
+    f.MEtalonnageT1->trigger();
+    auto& calibration = h.app->windows().get<TFormCalibrage>();
+    calibration.BpVnaOk1Click();
+    ASSERT_TRUE(calibration.isVisible());
+    ASSERT_FALSE(calibration.BpCancel->isEnabled());
+
+    bool closeAsked = false;
+    QTimer::singleShot(0, &f, [&] {
+        closeAsked = true;
+        QCloseEvent close;   // as from the window manager: to the window, not through close()
+        QApplication::sendEvent(f.windowHandle(), &close);
+    });
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    deadline.start(10000);
+    EXPECT_EQ(QApplication::exec(), 0) << "the program kept running";
+    EXPECT_TRUE(closeAsked);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_FALSE(calibration.isVisible());
     EXPECT_TRUE(h.readFile("Divo_dizuVOZ.ini").contains("Version=2008"));
 }
 
