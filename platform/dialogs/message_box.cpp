@@ -42,6 +42,20 @@ MessageAnswer answerOf(int button) {
     }
 }
 
+// The window a box belongs to: the active one, else a shown window that takes input.
+// A box without an owner is a window of its own, which a window manager may put behind
+// the window it blocks; that window then ignores every click and even its close button.
+QWidget* ownerWindow() {
+    if (QWidget* active = QApplication::activeWindow()) return active;
+    QWidget* shown = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible() || w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip) continue;
+        if (w->isEnabled()) return w;
+        if (!shown) shown = w;
+    }
+    return shown;
+}
+
 }  // namespace
 
 void installMessageBoxes(const QString& defaultCaption) {
@@ -52,7 +66,7 @@ void installMessageBoxes(const QString& defaultCaption) {
         const QString caption =
             message.caption.empty() ? defaultCaption : QString::fromStdString(message.caption);
         QMessageBox box(iconOf(message.kind), caption, body, buttonsOf(message.buttons),
-                        QApplication::activeWindow());
+                        ownerWindow());
         return answerOf(box.exec());
     });
 }

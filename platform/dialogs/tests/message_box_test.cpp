@@ -17,6 +17,7 @@ namespace {
 
 struct SeenBox {
     QString caption, text;
+    QWidget* owner = nullptr;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons;
 };
@@ -32,7 +33,7 @@ std::pair<SeenBox, MessageAnswer> showAndPress(const Message& message, QMessageB
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box || pressed) return;
         pressed = true;
-        seen = {box->windowTitle(), box->text(), box->icon(), box->standardButtons()};
+        seen = {box->windowTitle(), box->text(), box->parentWidget(), box->icon(), box->standardButtons()};
         if (QAbstractButton* button = box->button(press)) button->click();
         else box->done(-1);   // no such button: give up, so the test fails instead of hanging
     });
@@ -88,5 +89,26 @@ TEST(MessageBox, ALoneCarriageReturnBreaksTheLine) {
                      QMessageBox::Ok);
     EXPECT_EQ(seen.text, " Software already in use  !\n Software \" terminated ! \".\nEnd");
     EXPECT_EQ(answer, MessageAnswer::Ok);
+    platform::setMessageHandler({});
+}
+
+// A box raised while no window is active (a timer's failed sweep, a question at start-up)
+// still belongs to a shown window, the one that takes input, so that it stays in front
+// of the window it blocks.
+TEST(MessageBox, BelongsToAShownWindowWhenNoneIsActive) {
+    testsupport::testApplication();
+    platform::installMessageBoxes("Divo dizuVOZ");
+    QWidget mainWindow;
+    mainWindow.show();
+    ASSERT_EQ(QApplication::activeWindow(), nullptr);
+    EXPECT_EQ(showAndPress({MessageKind::Error, "alone", MessageButtons::Ok, ""}, QMessageBox::Ok).first.owner,
+              &mainWindow);
+
+    QWidget dialog;
+    mainWindow.setEnabled(false);
+    dialog.show();
+    ASSERT_EQ(QApplication::activeWindow(), nullptr);
+    EXPECT_EQ(showAndPress({MessageKind::Error, "over a dialog", MessageButtons::Ok, ""}, QMessageBox::Ok).first.owner,
+              &dialog);
     platform::setMessageHandler({});
 }
