@@ -10,6 +10,7 @@
 
 #include "platform/settings/ini_file.h"
 #include "analyser/core/variables.h"
+#include "fuzz/fuzz_support.h"
 
 namespace fuzzsupport {
 
@@ -57,13 +58,6 @@ inline qsizetype utf8Length(std::string_view text) {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString decoded = decoder(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
     return decoder.hasError() ? -1 : decoded.size();
-}
-
-// A broken promise names its line in the log, then aborts.
-inline void require(bool promise, const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
-    if (promise) return;
-    std::fprintf(stderr, "broken promise at %s:%d\n", file, line);
-    std::abort();
 }
 
 }  // namespace fuzzsupport

@@ -10,7 +10,7 @@ using namespace fuzzsupport;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const platform::IniFile file = iniOf(inputText(data, size));
     Variables v = freshVariables();
-    LoadBandsFrom(file, v);
+    loadBandsFrom(file, v);
     for (int row = kFirstBandRow; row <= kLastBandRow; ++row)
         for (int column = 0; column < BandColumnCount; ++column) {
             const std::string& cell = v.BandTable[column][row];
@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     writeBandsTo(edited, v);
     const platform::IniFile again = reloaded(edited);
     Variables w = freshVariables();
-    LoadBandsFrom(again, w);
+    loadBandsFrom(again, w);
     for (int row = kFirstBandRow; row <= kLastBandRow; ++row)
         for (int column = 0; column < BandColumnCount; ++column)
             require(w.BandTable[column][row] == v.BandTable[column][row]);

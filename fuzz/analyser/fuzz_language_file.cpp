@@ -52,7 +52,7 @@ void requireReading(const std::string& got, const std::string& value) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const platform::IniFile file = iniOf(inputText(data, size));
     Variables v = freshVariables();
-    const std::vector<ControlCaption> captions = LoadLanguageFrom(file, v);
+    const std::vector<ControlCaption> captions = loadLanguageFrom(file, v);
     require(captions.size() == kLangCaptionReadings + 5);
     for (int i = 0; i < kLangCaptionReadings; ++i) {
         const LangCaptionReading& reading = kLangCaptions[i];

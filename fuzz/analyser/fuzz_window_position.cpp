@@ -17,18 +17,6 @@ using namespace fuzzsupport;
 
 namespace {
 
-struct Reader {
-    const uint8_t* data;
-    size_t size;
-    size_t pos = 0;
-    bool atEnd() const { return pos >= size; }
-    uint32_t take(int bytes) {
-        uint32_t v = 0;
-        for (int i = 0; i < bytes; ++i) v |= uint32_t(pos < size ? data[pos++] : 0) << (8 * i);
-        return v;
-    }
-};
-
 bool contains(const ScreenArea& a, long long x, long long y) {
     return x >= a.left && x < 0LL + a.left + a.width && y >= a.top && y < 0LL + a.top + a.height;
 }
@@ -46,7 +34,7 @@ bool stripShows(const WindowPosition& p, int width, int height, const std::vecto
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    Reader in{data, size};
+    InputReader in{data, size};
     StartupSettings s;
     s.formLeft = static_cast<int32_t>(in.take(4));
     s.formTop = static_cast<int32_t>(in.take(4));

@@ -11,31 +11,13 @@
 
 #include "analyser/core/instrument_port.h"
 #include "analyser/core/sweep_engine.h"
+#include "fuzz/fuzz_support.h"
 #include "platform/dialogs/message_hook.h"
 #include "platform/serial/serial_port.h"
 
 namespace fuzzsupport {
 
 inline constexpr const char* kDeviceGone = "COM1: the device is gone";
-
-// Reads the input from the front; past its end every read gives 0.
-class InputReader {
-public:
-    InputReader(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
-    bool atEnd() const { return m_pos >= m_size; }
-    uint8_t byte() { return atEnd() ? 0 : m_data[m_pos++]; }
-    std::string bytes(size_t n) {
-        n = std::min(n, m_size - std::min(m_pos, m_size));
-        std::string s(reinterpret_cast<const char*>(m_data + m_pos), n);
-        m_pos += n;
-        return s;
-    }
-
-private:
-    const uint8_t* m_data;
-    size_t m_size;
-    size_t m_pos = 0;
-};
 
 class FuzzClock : public analyser::LinkClock {
 public:

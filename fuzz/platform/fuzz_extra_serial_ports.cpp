@@ -4,18 +4,14 @@
 #include "platform/serial/port_catalogue.h"
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
-namespace {
+#include "fuzz/fuzz_support.h"
 
-void require(bool promise, int line = __builtin_LINE()) {
-    if (promise) return;
-    std::fprintf(stderr, "broken promise at line %d\n", line);
-    std::abort();
-}
+using fuzzsupport::require;
+
+namespace {
 
 std::vector<std::string> parts(const std::string& text, char separator) {
     std::vector<std::string> found;

@@ -7,32 +7,17 @@
 // marker is set when it is below 128, and a 2-byte frequency in units of 10 kHz), the
 // return-loss calibration byte, then the reply (zeros past the input's end).
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
+#include <cstdint>
 #include <vector>
 
+#include "fuzz/fuzz_support.h"
 #include "viewer/core/point_pass.h"
 
 using namespace viewer;
+using fuzzsupport::InputReader;
+using fuzzsupport::require;
 
 namespace {
-
-struct Reader {
-    const uint8_t* data;
-    size_t size;
-    size_t pos = 0;
-    uint32_t take(int bytes) {
-        uint32_t v = 0;
-        for (int i = 0; i < bytes; ++i) v |= uint32_t(pos < size ? data[pos++] : 0) << (8 * i);
-        return v;
-    }
-};
-
-void require(bool promise, int line = __builtin_LINE()) {
-    if (promise) return;
-    std::fprintf(stderr, "broken promise at line %d\n", line);
-    std::abort();
-}
 
 int32_t word(uint8_t low, uint8_t high) { return low + (high >= 1 && high <= 3 ? 256 * high : 0); }
 
@@ -65,7 +50,7 @@ void requireMarker(const Marker& before, int32_t index, long double freq, int32_
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    Reader in{data, size};
+    InputReader in{data, size};
     const int32_t s = int32_t(in.take(3) % 1000001), e = int32_t(in.take(3) % 1000001);
     const int32_t n = 1 + int32_t(in.take(2) % 4000);
     Marker before[2];
@@ -76,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const long double rlCal = (int32_t(in.take(1)) - 128) / 10.0L;
     std::vector<uint8_t> reply(4 * std::size_t(n), 0);
-    for (std::size_t i = 0; i < reply.size() && in.pos < size; ++i) reply[i] = uint8_t(in.take(1));
+    for (std::size_t i = 0; i < reply.size() && !in.atEnd(); ++i) reply[i] = in.byte();
 
     MarkerState markers;
     markers.Marker1Index = before[0].index;
