@@ -11,7 +11,6 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QLockFile>
 #include <QMenu>
 #include <QPushButton>
@@ -23,7 +22,6 @@
 
 #include "analyser/core/bands.h"
 #include "analyser/core/colours.h"
-#include "analyser/core/compute_measures.h"
 #include "analyser/core/language.h"
 #include "platform/dialogs/message_hook.h"
 #include "analyser/core/settings_file.h"
@@ -32,7 +30,6 @@
 #include "analyser/ui/on_screen.h"
 #include "analyser/ui/widgets/colour_value.h"
 #include "analyser/ui/widgets/event_hook.h"
-#include "analyser/ui/widgets/led.h"
 #include "platform/text/number_format.h"
 #include "platform/text/rounding.h"
 

@@ -2,7 +2,6 @@
 // exported as CSV. The records, checks and texts are in the core; this wires them to the
 // dialogs and the controls.
 #include <QCheckBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 
@@ -14,7 +13,6 @@
 #include "analyser/ui/file_dialogs.h"
 #include "analyser/ui/lang_text.h"
 #include "analyser/ui/main_window/form_vna.h"
-#include "platform/text/number_format.h"
 
 using analyser::LangSlot;
 using analyser::ui::FileDialogRequest;
