@@ -95,10 +95,10 @@ std::string builtInBandText(int row, int column, char decimalSeparator) {
 }
 
 void LoadBands(Variables& v) {
-    LoadBandsFrom(platform::IniFile(resolveFileNoCase(v.AppDir, kBandsFileName)), v);
+    loadBandsFrom(platform::IniFile(resolveFileNoCase(v.AppDir, kBandsFileName)), v);
 }
 
-void LoadBandsFrom(const platform::IniFile& ini, Variables& v) {
+void loadBandsFrom(const platform::IniFile& ini, Variables& v) {
     const char separator = numberLocaleFor(v).decimalSeparator;
     for (int row = kFirstBandRow; row <= kLastBandRow; ++row)
         for (int column = 0; column < BandColumnCount; ++column)

@@ -61,7 +61,7 @@ std::string fullRangeEndText(const Variables& v);
 // separator of v.DecimalChar (or the locale's) for the built-in texts.
 void LoadBands(Variables& v);
 // The same from a band file already read.
-void LoadBandsFrom(const platform::IniFile& ini, Variables& v);
+void loadBandsFrom(const platform::IniFile& ini, Variables& v);
 
 // Writes all 76 keys from v.BandTable. On failure shows "Impossible d'écrire dans " + path
 // through the message hook and returns false, the previous file kept.

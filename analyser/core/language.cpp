@@ -307,10 +307,10 @@ std::vector<ControlCaption> LoadLanguage(Variables& v) {
     const bool found = !path.empty();
     if (!found) showMessage(MessageKind::Error, "Language File Not Found !");
     // Without a usable file every reading takes its built-in text: an empty file has no keys.
-    return LoadLanguageFrom(found ? platform::IniFile(path) : platform::IniFile::fromText({}, {}), v);
+    return loadLanguageFrom(found ? platform::IniFile(path) : platform::IniFile::fromText({}, {}), v);
 }
 
-std::vector<ControlCaption> LoadLanguageFrom(const platform::IniFile& ini, Variables& v) {
+std::vector<ControlCaption> loadLanguageFrom(const platform::IniFile& ini, Variables& v) {
     auto read = [&](const char* section, const char* key, const char* builtIn) {
         return ShortText::cut(toUtf8(ini.readString(section, key, builtIn)), kMaxValueChars);
     };

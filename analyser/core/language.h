@@ -153,7 +153,7 @@ struct ControlCaption {
 // French and v.LanguageFile keeps the name it had.
 std::vector<ControlCaption> LoadLanguage(Variables& v);
 // The same from a language file already read (no message).
-std::vector<ControlCaption> LoadLanguageFrom(const platform::IniFile& ini, Variables& v);
+std::vector<ControlCaption> loadLanguageFrom(const platform::IniFile& ini, Variables& v);
 
 // The existing Lng folders, in search order (working folder's, then the program's), each
 // once. Empty: the language window reports its folder missing.

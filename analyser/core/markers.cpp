@@ -37,7 +37,7 @@ bool hoverInsidePlot(const Variables& v, int x, int y) {
     return x >= 46 && x <= v.GraphWidth - 51 && y >= 20 && y <= v.GraphHeight - 20;
 }
 
-std::array<std::string, 7> HoverPanelTexts(const Variables& v, int index) {
+std::array<std::string, 7> hoverPanelTexts(const Variables& v, int index) {
     const platform::NumberLocale loc = numberLocaleFor(v);
     const int i = std::clamp(index, 0, static_cast<int>(v.Samples));
     const auto n2 = [&](double value) { return platform::formatN(value, 18, 2, loc); };

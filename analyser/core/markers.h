@@ -35,7 +35,7 @@ bool hoverInsidePlot(const Variables& v, int x, int y);
 
 // The status bar's hover read-out of point `index` (brought inside 0..Samples): panels 1
 // to 7, index 0 being panel 1; the panels a mode does not fill are empty.
-std::array<std::string, 7> HoverPanelTexts(const Variables& v, int index);
+std::array<std::string, 7> hoverPanelTexts(const Variables& v, int index);
 
 // The range the zoom sweeps: the lower and higher marker frequency as shortest MHz
 // texts. Empty texts when both markers stand on the same frequency.

@@ -246,7 +246,7 @@ public:
             for (int k = 1; k <= n; ++k) {
                 const int column = roundInt((long double)k / (n + 1) * (H - 47)) + 46;
                 // The column always lies left of the last point, but clamp all the same.
-                const int j = SampleAtXClamped(column, m_v.PointsPerPixel, curveSamples());
+                const int j = sampleAtXClamped(column, m_v.PointsPerPixel, curveSamples());
                 m_canvas.textOut(roundInt((long double)k / (n + 1) * (H - 46)) + 20, y, megahertz(loc, m_v.FreqHz[j]));
             }
         }
@@ -290,7 +290,7 @@ QRgb GraphPass::colour(ColorItem item) const {
     return GraphCanvas::paletteColour(Vars.Colors[item][int(Geometry.Target)]);
 }
 
-GraphGeometry GraphGeometryFor(const Variables& vars) {
+GraphGeometry graphGeometryFor(const Variables& vars) {
     if (vars.PrintFlag) return {RenderTarget::Printer, 1170, 826, 1120, 785};
     if (vars.SaveImageFlag) return {RenderTarget::ImageFile, 1024, 768, 974, 727};
     return {RenderTarget::Screen, vars.GraphWidth, vars.GraphHeight, vars.GraphWidth - 50,
@@ -299,7 +299,7 @@ GraphGeometry GraphGeometryFor(const Variables& vars) {
 
 QImage DrawGraph(Variables& vars, const GraphControls& controls, GraphPassSteps* steps,
                  GraphReadouts* readouts) {
-    const GraphGeometry geometry = GraphGeometryFor(vars);
+    const GraphGeometry geometry = graphGeometryFor(vars);
     const int width = std::max(geometry.BitmapWidth, 0);
     const int height = std::max(geometry.BitmapHeight, 0);
     if (geometry.Target == RenderTarget::Screen &&
@@ -320,7 +320,7 @@ QImage DrawGraph(Variables& vars, const GraphControls& controls, GraphPassSteps*
         GraphReadouts unused;
         GraphReadouts& texts = readouts ? *readouts : unused;
         texts = {};
-        CalculatorLabelStep(vars, controls, texts);
+        calculatorLabelStep(vars, controls, texts);
         if (steps) steps->beforeDrawing(pass.info());
         vars.PointsPerPixel = (double(vars.Samples) + 1) / (geometry.AxisRight - 47);
         pass.setUp();
@@ -332,7 +332,7 @@ QImage DrawGraph(Variables& vars, const GraphControls& controls, GraphPassSteps*
         pass.quarterLines();
         pass.frequencyLines();
         pass.curves();
-        ReadoutStepsAfterCurves(pass.info(), texts);
+        readoutStepsAfterCurves(pass.info(), texts);
         if (steps) steps->afterCurves(pass.info());
         pass.frameAndStrips();
         pass.frequencyScale();

@@ -25,7 +25,7 @@ struct GraphGeometry {
 
 // Target and geometry from SaveImageFlag / PrintFlag (PrintFlag wins were both set) and,
 // for the screen, GraphWidth x GraphHeight.
-GraphGeometry GraphGeometryFor(const Variables& vars);
+GraphGeometry graphGeometryFor(const Variables& vars);
 
 // Checked states of the main window's controls that the graph follows.
 struct GraphControls {

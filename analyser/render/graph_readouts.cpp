@@ -98,7 +98,7 @@ private:
         // A ratio of 0 cannot come from a click; keep the row within the canvas anyway.
         const int y = int(std::clamp<int64_t>(platform::roundHalfEven(height / m_v.MemoRatio), -32767, 32767)) + 20;
         m_canvas.line(46, y, H, y);
-        m_canvas.textOut(48, y < 35 ? y + 2 : y - 14, qtext(MemoLineText(m_v, y)));
+        m_canvas.textOut(48, y < 35 ? y + 2 : y - 14, qtext(memoLineText(m_v, y)));
     }
 
     // A marker line with its label, and its row of boxes: cleared when the marker is off,
@@ -171,7 +171,7 @@ private:
             return;
         }
         if (!m_screen) return;
-        m_v.SwrMinIndex = uint16_t(SwrMinimumIndex(m_v));
+        m_v.SwrMinIndex = uint16_t(swrMinimumIndex(m_v));
         const int k = m_v.SwrMinIndex;
         const int x = markerX(k);
         verticalLine(ColorSwrMini, x);
@@ -206,17 +206,17 @@ private:
 
 }  // namespace
 
-std::string CalculatorLabelText(const Variables& v) {
+std::string calculatorLabelText(const Variables& v) {
     return "F : " + megahertz(numberLocaleFor(v), v.FreqHz[pointAt(v, v.M1Index)], 18) + " Mhz (M1)";
 }
 
-void CalculatorLabelStep(const Variables& v, const GraphControls& controls, GraphReadouts& out) {
-    if (controls.MainWindowActive) out.CalculatorLabel = CalculatorLabelText(v);
+void calculatorLabelStep(const Variables& v, const GraphControls& controls, GraphReadouts& out) {
+    if (controls.MainWindowActive) out.CalculatorLabel = calculatorLabelText(v);
 }
 
-void ReadoutStepsAfterCurves(GraphPass& pass, GraphReadouts& out) { Readouts(pass, out).run(); }
+void readoutStepsAfterCurves(GraphPass& pass, GraphReadouts& out) { Readouts(pass, out).run(); }
 
-std::string MemoLineText(const Variables& v, int y) {
+std::string memoLineText(const Variables& v, int y) {
     // The line's height as a fraction of the scales: 0 at the bottom, 1 at the top.
     const long double r = (long double)(v.GraphHeight - y - 20) / (v.GraphHeight - 40);
     const long double scale = v.RLScale;
@@ -231,7 +231,7 @@ std::string MemoLineText(const Variables& v, int y) {
     return (y < 35 ? "Memo " : "Memo = ") + s;
 }
 
-int SwrMinimumIndex(const Variables& v) {
+int swrMinimumIndex(const Variables& v) {
     int index = 0;
     double lowest = 200.0;
     for (int i = 1; i <= pointLimit(v); ++i) {

@@ -34,19 +34,19 @@ struct GraphControls;
 struct GraphPass;
 
 // "F : <marker 1 in MHz> Mhz (M1)", the L/C calculator's frequency line.
-std::string CalculatorLabelText(const Variables& v);
+std::string calculatorLabelText(const Variables& v);
 
 // The read-out steps of one pass; DrawGraph runs the first before anything is drawn and
 // the second after the curves.
-void CalculatorLabelStep(const Variables& v, const GraphControls& controls, GraphReadouts& out);
-void ReadoutStepsAfterCurves(GraphPass& pass, GraphReadouts& out);
+void calculatorLabelStep(const Variables& v, const GraphControls& controls, GraphReadouts& out);
+void readoutStepsAfterCurves(GraphPass& pass, GraphReadouts& out);
 
 // Text of the memo line drawn at pixel row y of the screen graph: the scale values at its
 // height, prefixed "Memo " near the top (where it stands below the line), else "Memo = ".
-std::string MemoLineText(const Variables& v, int y);
+std::string memoLineText(const Variables& v, int y);
 
 // Index of the lowest SWR among points 1..Samples; the first one wins a tie, and 0 when
 // no point lies below 200. Point 0 is never a candidate.
-int SwrMinimumIndex(const Variables& v);
+int swrMinimumIndex(const Variables& v);
 
 }  // namespace analyser

@@ -27,7 +27,7 @@ int SampleAtX(int x, double pointsPerPixel) {
     return roundToInt(((long double)x - 46) * pointsPerPixel);
 }
 
-int SampleAtXClamped(int x, double pointsPerPixel, int samples) {
+int sampleAtXClamped(int x, double pointsPerPixel, int samples) {
     return std::clamp(SampleAtX(x, pointsPerPixel), 0, std::max(samples, 0));
 }
 

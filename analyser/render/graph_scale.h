@@ -12,10 +12,10 @@ int ScaleY(int height, bool invert, double high, double low, double value);
 
 // Sample index under pixel column `x`: (x - 46) * pointsPerPixel rounded half to even.
 // Not clamped: a column right of the last point gives `Samples` + 1 or more, one left of
-// column 46 a negative index. Callers that index the point arrays use SampleAtXClamped.
+// column 46 a negative index. Callers that index the point arrays use sampleAtXClamped.
 int SampleAtX(int x, double pointsPerPixel);
 
 // SampleAtX limited to the meaningful points 0 .. samples.
-int SampleAtXClamped(int x, double pointsPerPixel, int samples);
+int sampleAtXClamped(int x, double pointsPerPixel, int samples);
 
 }  // namespace analyser

@@ -59,12 +59,12 @@ const std::string EndMarker("\xFF\xFF");
 
 }  // namespace
 
-const char* FlashLoadFailedStatus(HexLoad result) {
+const char* flashLoadFailedStatus(HexLoad result) {
     return result == HexLoad::NoEndRecord ? "Flash File Incomplete... No End Record!"
                                           : "No Flash File... Open file first!";
 }
 
-const char* EepromLoadFailedStatus(HexLoad result) {
+const char* eepromLoadFailedStatus(HexLoad result) {
     return result == HexLoad::NoEndRecord ? "EEprom File Incomplete... No End Record!"
                                           : "No EEprom File... Open file first!";
 }
@@ -87,7 +87,7 @@ void BootloaderExchange::handleByte(std::uint8_t b) {
             PhaseDone = 0;
             m_host.setStatusText("Programming flash.... please wait");
         } else {
-            m_host.setStatusText(FlashLoadFailedStatus(loaded));
+            m_host.setStatusText(flashLoadFailedStatus(loaded));
             PhaseDone = 1;
         }
     }
@@ -103,7 +103,7 @@ void BootloaderExchange::handleByte(std::uint8_t b) {
                 EepromSkip = 0;
                 m_host.setStatusText("Programming eeprom.... please wait");
             } else {
-                m_host.setStatusText(EepromLoadFailedStatus(loaded));
+                m_host.setStatusText(eepromLoadFailedStatus(loaded));
                 PhaseDone = 1;
             }
         } else {

@@ -66,8 +66,8 @@ constexpr std::uint8_t kMaxRetries = 3;  // the fourth '@' of a phase aborts it
 
 // The status line after a load that gave no usable image: a file cut short is named as
 // such, every other failure asks for a file.
-const char* FlashLoadFailedStatus(HexLoad result);
-const char* EepromLoadFailedStatus(HexLoad result);
+const char* flashLoadFailedStatus(HexLoad result);
+const char* eepromLoadFailedStatus(HexLoad result);
 
 // Lock byte L for the ticked boxes.
 std::uint8_t LockByte(const LockBitBoxes& boxes);

@@ -282,12 +282,12 @@ void TForm1::FormShow() {
     // at a file the user can see; a file that cannot be used at all is cleared.
     const HexLoad flash = LoadFlashHex();
     if (flash != HexLoad::Loaded) {
-        StatusText->setText(FlashLoadFailedStatus(flash));
+        StatusText->setText(flashLoadFailedStatus(flash));
         if (flash != HexLoad::NoEndRecord) FlashFileName->clear();
     }
     const HexLoad eeprom = LoadEEpromHex();
     if (eeprom == HexLoad::NoEndRecord) {
-        if (flash == HexLoad::Loaded) StatusText->setText(EepromLoadFailedStatus(eeprom));
+        if (flash == HexLoad::Loaded) StatusText->setText(eepromLoadFailedStatus(eeprom));
     } else if (eeprom != HexLoad::Loaded) {
         EEpromFileName->clear();
     }

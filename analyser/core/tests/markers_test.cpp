@@ -96,12 +96,12 @@ TEST(Markers, HoverReadsThePanelsOfTheModeInsideThePlotOnly) {
         SCOPED_TRACE(c.mode);
         v->ModeIndex = static_cast<uint8_t>(c.mode);
         v->SwrRatio[3] = c.swr;
-        EXPECT_EQ(HoverPanelTexts(*v, 3), c.panels);
+        EXPECT_EQ(hoverPanelTexts(*v, 3), c.panels);
     }
     // Indices outside the sweep read its first or last point.
     v->ModeIndex = 1;
-    EXPECT_EQ(HoverPanelTexts(*v, -1)[0], "  1.000000 Mhz");
-    EXPECT_EQ(HoverPanelTexts(*v, 11)[0], "  2.000000 Mhz");
+    EXPECT_EQ(hoverPanelTexts(*v, -1)[0], "  1.000000 Mhz");
+    EXPECT_EQ(hoverPanelTexts(*v, 11)[0], "  2.000000 Mhz");
 }
 
 TEST(Markers, ZoomRunsFromTheLowerToTheHigherMarker) {

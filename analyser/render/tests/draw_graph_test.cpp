@@ -101,7 +101,7 @@ TEST_F(DrawGraphTest, TargetsFixGeometry) {
     for (const auto& c : cases) {
         v.SaveImageFlag = c.save;
         v.PrintFlag = c.print;
-        const GraphGeometry g = GraphGeometryFor(v);
+        const GraphGeometry g = graphGeometryFor(v);
         EXPECT_EQ(g.Target, c.t);
         EXPECT_EQ(g.BitmapWidth, c.w);
         EXPECT_EQ(g.BitmapHeight, c.h);

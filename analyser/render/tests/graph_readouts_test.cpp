@@ -252,14 +252,14 @@ TEST_F(GraphReadoutsTest, SwrMinimumIndexSkipsPointZeroAndKeepsTheFirstOfATie) {
         auto v = readoutData();
         for (int i = 0; i <= 501; ++i) v->SwrRatio[i] = 3;
         for (const auto& [i, s] : tc.swr) v->SwrRatio[i] = s;
-        EXPECT_EQ(SwrMinimumIndex(*v), tc.expected);
+        EXPECT_EQ(swrMinimumIndex(*v), tc.expected);
     }
 
     auto v = readoutData();
     for (int i = 0; i <= v->Samples; ++i) v->SwrRatio[i] = 200;
-    EXPECT_EQ(SwrMinimumIndex(*v), 0);  // nothing below 200
+    EXPECT_EQ(swrMinimumIndex(*v), 0);  // nothing below 200
     for (int i = 0; i <= v->Samples; ++i) v->SwrRatio[i] = 0;
-    EXPECT_EQ(SwrMinimumIndex(*v), 1);  // cleared arrays
+    EXPECT_EQ(swrMinimumIndex(*v), 1);  // cleared arrays
 }
 
 TEST_F(GraphReadoutsTest, SwrMinimumIsFoundAndDrawnOnScreenPassesOnly) {
@@ -345,7 +345,7 @@ TEST_F(GraphReadoutsTest, MemoLineKeepsItsRelativeHeightAndShowsTheScalesThere) 
         v->PhaseHalfRange = tc.halfRange;
         v->MemoOn = true;
         v->MemoRatio = tc.ratio;
-        EXPECT_EQ(MemoLineText(*v, tc.row), localised(tc.text));
+        EXPECT_EQ(memoLineText(*v, tc.row), localised(tc.text));
         GraphControls c;
         c.MTracerFrequences = false;  // no vertical lines in the Frame colour
         const QImage img = draw(*v, c).image;

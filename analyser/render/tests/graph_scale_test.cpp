@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 using analyser::SampleAtX;
-using analyser::SampleAtXClamped;
+using analyser::sampleAtXClamped;
 using analyser::ScaleY;
 
 TEST(ScaleY, MapsValuesToRowsWithHalvesToEven) {
@@ -46,6 +46,6 @@ TEST(SampleAtX, MapsColumnsBackUnclampedAndClamped) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(SampleAtX(c.x, c.ppp), c.expected) << c.x;
-        EXPECT_EQ(SampleAtXClamped(c.x, c.ppp, 500), c.clamped) << c.x;
+        EXPECT_EQ(sampleAtXClamped(c.x, c.ppp, 500), c.clamped) << c.x;
     }
 }

@@ -73,7 +73,7 @@ void TFormCalcule::FormShow() {
 void TFormCalcule::setFrequencyLabel(const QString& text) { LabelFrM1->setText(text); }
 
 void TFormCalcule::refreshFrequencyLabel() {
-    setFrequencyLabel(QString::fromStdString(analyser::CalculatorLabelText(V)));
+    setFrequencyLabel(QString::fromStdString(analyser::calculatorLabelText(V)));
 }
 
 void TFormCalcule::BpEgaleClick() {

@@ -157,7 +157,7 @@ void TFormVna::ImageMouseMove(int x, int y) {
         for (int p = 1; p <= 7; ++p) BarrePanels[p]->clear();
         return;
     }
-    const auto texts = analyser::HoverPanelTexts(V, analyser::SampleAtX(x, V.PointsPerPixel) - 1);
+    const auto texts = analyser::hoverPanelTexts(V, analyser::SampleAtX(x, V.PointsPerPixel) - 1);
     for (int p = 1; p <= 7; ++p) BarrePanels[p]->setText(QString::fromStdString(texts[p - 1]));
 }
 
