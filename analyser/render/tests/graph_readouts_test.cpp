@@ -12,6 +12,7 @@
 #include "analyser/core/markers.h"
 #include "analyser/core/sweep_inputs.h"
 #include "analyser/render/draw_graph.h"
+#include "analyser/core/tests/localised_number.h"
 #include "analyser/render/tests/graph_test_colours.h"
 #include "platform/text/number_format.h"
 #include "platform/text/rounding.h"
@@ -19,16 +20,9 @@
 
 using namespace analyser;
 using namespace analyser::testing;
+using analyser::test::localised;
 
 namespace {
-
-// Expected texts are written with "." and ","; the read-outs use the user's separators.
-std::string localised(const std::string& text) {
-    const platform::NumberLocale loc = platform::systemNumberLocale();
-    std::string out;
-    for (char c : text) out += c == ',' ? loc.thousandsSeparator : c == '.' ? loc.decimalSeparator : c;
-    return out;
-}
 
 using Texts = std::map<std::string, std::string>;
 

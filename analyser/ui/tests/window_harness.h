@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QString>
 #include <QTest>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,6 +24,11 @@ class WindowHarness {
 public:
     WindowHarness() { testsupport::testApplication(); }
     ~WindowHarness() { app.reset(); }
+
+    // The folder whose lng holds the language files shipped with the program.
+    static std::string shippedProgramDir() {
+        return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().string() + "/";
+    }
 
     std::string dir() const { return workDir.path(); }
     QDir folder() const { return QDir(QString::fromStdString(workDir.path())); }

@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QLayout>
 #include <QTableWidget>
-#include <filesystem>
 #include <gtest/gtest.h>
 #include <utility>
 
@@ -26,14 +25,9 @@ using analyser::ui::test::WindowHarness;
 
 namespace {
 
-// The folder whose Lng holds the shipped language files.
-std::string shippedProgramDir() {
-    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path().string() + "/";
-}
-
 // The main window shown, its texts in the given language file.
 void startIn(WindowHarness& h, const char* language) {
-    h.programDir = shippedProgramDir();
+    h.programDir = WindowHarness::shippedProgramDir();
     h.writeFile("Divo_dizuVOZ.ini", QByteArray("[Configure]\nLanguage=") + language + "\n");
     h.start().show();
 }
@@ -43,7 +37,7 @@ TEST(ToolWindowCaptions, EveryCaptionShowsWholeInFrenchAndInEnglish) {
         SCOPED_TRACE(language);
         WindowHarness h;
         EmulatedInstrument instrument(h);   // the DDS and generator windows need their port
-        h.programDir = shippedProgramDir();
+        h.programDir = WindowHarness::shippedProgramDir();
         h.writeFile("Divo_dizuVOZ.ini", h.readFile("Divo_dizuVOZ.ini")
                                             .replace("[Configure]\r\n", QByteArray("[Configure]\r\nLanguage=") +
                                                                             language + "\r\n"));

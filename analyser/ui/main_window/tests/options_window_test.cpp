@@ -19,7 +19,6 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <vector>
 
 #include "analyser/core/compute_measures.h"
@@ -41,11 +40,6 @@
 using analyser::ui::test::WindowHarness;
 
 namespace {
-
-// The source folder analyser/, whose lng/ holds the shipped language files.
-std::string shippedProgramDir() {
-    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path().string() + "/";
-}
 
 // Every text a person can read on the windows that exist now, each with its window.
 std::vector<std::pair<QString, QString>> shownTexts() {
@@ -86,7 +80,7 @@ void measureSomething(TFormVna& f, analyser::Variables& v) {
 
 TEST(OptionsWindow, ChangingTheLanguageKeepsTheMeasurement) {
     WindowHarness h;
-    h.programDir = shippedProgramDir();
+    h.programDir = WindowHarness::shippedProgramDir();
     h.writeFile("Divo_dizuVOZ.ini", "[Configure]\nLanguage=Francais.lng\n");
     TFormVna& f = h.start();
     ASSERT_TRUE(h.showActive());
@@ -127,7 +121,7 @@ TEST(OptionsWindow, ChangingTheLanguageKeepsTheMeasurement) {
 // (texts that read the same in both languages aside).
 TEST(OptionsWindow, TheEnglishFileLeavesNoFrenchTextOnAnyWindow) {
     WindowHarness h;
-    h.programDir = shippedProgramDir();
+    h.programDir = WindowHarness::shippedProgramDir();
     TFormVna& f = h.start();
     ASSERT_FALSE(h.saw("Language File Not Found !"));
     f.show();
@@ -138,7 +132,7 @@ TEST(OptionsWindow, TheEnglishFileLeavesNoFrenchTextOnAnyWindow) {
     }
     for (const auto& r : analyser::kLangSlotTable) french << QString::fromUtf8(r.builtIn);
     // The English texts straight from the file, not from the windows under test.
-    const platform::IniFile file(shippedProgramDir() + "lng/English.lng");
+    const platform::IniFile file(WindowHarness::shippedProgramDir() + "lng/English.lng");
     for (const auto& r : analyser::kLangCaptions) {
         const QString text = QString::fromStdString(file.readString(r.section, r.key, r.builtIn));
         english << text << " " + text + " : ";
@@ -172,7 +166,7 @@ TEST(OptionsWindow, EveryCaptionShowsWholeInFrenchAndInEnglish) {
     for (const char* language : {"Francais.lng", "English.lng"}) {
         SCOPED_TRACE(language);
         WindowHarness h;
-        h.programDir = shippedProgramDir();
+        h.programDir = WindowHarness::shippedProgramDir();
         h.writeFile("Divo_dizuVOZ.ini", QByteArray("[Configure]\nLanguage=") + language + "\n");
         TFormVna& f = h.start();
         f.show();

@@ -4,15 +4,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
-#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "analyser/core/tests/localised_number.h"
 #include "analyser/ui/tests/emulated_instrument.h"
 #include "analyser/ui/tests/window_harness.h"
-#include "platform/text/number_format.h"
 #include "testing/captions.h"
 
 using analyser::ui::test::EmulatedInstrument;
@@ -20,22 +19,13 @@ using analyser::ui::test::WindowHarness;
 
 namespace {
 
-std::string shippedProgramDir() {
-    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path().string() + "/";
-}
-
 // Expected texts are written with "." and ","; the read-outs use the user's separators.
-QString localised(const std::string& text) {
-    const platform::NumberLocale loc = platform::systemNumberLocale();
-    std::string out;
-    for (char c : text) out += c == ',' ? loc.thousandsSeparator : c == '.' ? loc.decimalSeparator : c;
-    return QString::fromStdString(out);
-}
+QString localised(const std::string& text) { return QString::fromStdString(analyser::test::localised(text)); }
 
 class ReadoutsPty : public ::testing::TestWithParam<const char*> {
 protected:
     TFormVna& start() {
-        h.programDir = shippedProgramDir();
+        h.programDir = WindowHarness::shippedProgramDir();
         h.writeFile("Divo_dizuVOZ.ini",
                     h.readFile("Divo_dizuVOZ.ini")
                         .replace("[Configure]\r\n", QByteArray("[Configure]\r\nLanguage=") + GetParam() + "\r\n"));

@@ -9,20 +9,15 @@
 #include <string>
 #include <utility>
 
+#include "analyser/core/tests/localised_number.h"
 #include "analyser/ui/tests/window_harness.h"
-#include "platform/text/number_format.h"
 
 using analyser::ui::test::WindowHarness;
 
 namespace {
 
 // Expected texts are written with "." and ","; the read-outs use the user's separators.
-QString localised(const std::string& text) {
-    const platform::NumberLocale loc = platform::systemNumberLocale();
-    std::string out;
-    for (char c : text) out += c == ',' ? loc.thousandsSeparator : c == '.' ? loc.decimalSeparator : c;
-    return QString::fromStdString(out);
-}
+QString localised(const std::string& text) { return QString::fromStdString(analyser::test::localised(text)); }
 
 TEST(FormVnaReadouts, EachRedrawWritesTheBoxesOfTheMarkersAndTheMinimum) {
     WindowHarness h;
