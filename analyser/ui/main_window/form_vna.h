@@ -302,7 +302,7 @@ private:
     std::string loopStoppedCaption() const;
     void connectMarkerControls();
     void placeZoomButtons();
-    void placeReadOuts();   // after the read-outs' headings change language
+    void placeReadOuts();   // after the captions change language: range edits and read-outs
     QRect layoutReadOuts(const QFont& font);
     void sizeHoverPanels();
     void updateZoomEnabled();

@@ -102,6 +102,35 @@ int boxWidthFor(QLineEdit& edit, const QString& text, int height) {
 
 int hintWidth(const QWidget* w) { return w->sizeHint().width(); }
 
+// The sweep range and sample count edits right of their captions, all three in the
+// window's font or half a point smaller at a time until the widest texts they can take
+// show whole: eleven characters of MHz (a zoom between markers 1 Hz apart above 1000 MHz,
+// or a loaded sweep's range) and the most samples.
+void placeSweepRange(QLineEdit* start, QLineEdit* end, QLineEdit* samples, QFont f, qreal smallestPoints) {
+    QWidget* group = start->parentWidget();
+    QWidget* fromLabel = group->findChild<QWidget*>("LabelfrDe");
+    QWidget* toLabel = group->findChild<QWidget*>("LabelFrA");
+    QWidget* samplesLabel = group->findChild<QWidget*>("LabelSamples");
+    constexpr int left = 4, right = 116, gap = 2, height = 19;
+    const int rangeX = left + std::max(hintWidth(fromLabel), hintWidth(toLabel)) + gap;
+    const int samplesRoom = right - (left + hintWidth(samplesLabel) + gap);
+    int samplesWidth = 0;
+    for (qreal points = f.pointSizeF(); points >= smallestPoints; points -= 0.5) {
+        f.setPointSizeF(points);
+        for (QLineEdit* e : {start, end, samples}) e->setFont(f);
+        const QFontMetricsF metrics(f);
+        const int rangeWidth = boxWidthFor(*start, widestDigits("2880.000000", metrics), height);
+        samplesWidth = boxWidthFor(*samples, widestDigits(std::to_string(analyser::kMaxSamples), metrics), height);
+        if (rangeWidth <= right - rangeX && samplesWidth <= samplesRoom) break;
+    }
+    fromLabel->setGeometry(left, 20, rangeX - gap - left, 16);
+    toLabel->setGeometry(left, 41, rangeX - gap - left, 16);
+    start->setGeometry(rangeX, 18, right - rangeX, height);
+    end->setGeometry(rangeX, 39, right - rangeX, height);
+    samplesLabel->setGeometry(left, 62, hintWidth(samplesLabel), 16);
+    samples->setGeometry(right - samplesWidth, 60, samplesWidth, height);
+}
+
 }  // namespace
 
 void TFormVna::buildControls() {
@@ -344,8 +373,9 @@ void TFormVna::buildControls() {
 
 // The read-out block takes the window's font, half a point smaller at a time until it
 // fits between the sweep buttons, the window's right edge and the graph at the narrowest
-// window.
+// window. The sweep range edits are placed beside their captions first.
 void TFormVna::placeReadOuts() {
+    placeSweepRange(EditFrDebut, EditFrFin, EditEchantillons, font(), kSmallestReadOutPoints);
     QFont f = font();
     for (qreal points = f.pointSizeF(); points >= kSmallestReadOutPoints; points -= 0.5) {
         f.setPointSizeF(points);

@@ -67,7 +67,8 @@ TEST_P(ReadoutsPty, AnOpenLoadSweepOfThe2mBandShowsWholeInEveryMode) {
 
 // Each box with the widest text its value can reach: 2880 MHz with the x16 extender, the
 // SWR, impedance and reactance at the limits of the instrument's words, and the L or C, Q
-// and cable length of two markers on one point, 18 digits long.
+// and cable length of two markers on one point, 18 digits long; the sweep range and
+// sample count edits too.
 TEST_P(ReadoutsPty, TheWidestNumberOfEveryBoxShowsWholeInEveryMode) {
     TFormVna& f = start();
     const std::string huge = "999,999,999,999,999,999.99";
@@ -84,6 +85,9 @@ TEST_P(ReadoutsPty, TheWidestNumberOfEveryBoxShowsWholeInEveryMode) {
         {f.EditVelo, "0.666"},
         {f.EditPerteMini, "51.47"}, {f.EditPerteMoyenne, "51.47"}, {f.EditPerteMaxi, "51.47"},
         {f.EditCalageRl, "-59.5"},
+        // The range a zoom writes from two markers 1 Hz apart under the x16 extender (or
+        // a sweep file loads), and the most samples a sweep takes.
+        {f.EditFrDebut, "2879.999999"}, {f.EditFrFin, "2880.000001"}, {f.EditEchantillons, "1000"},
         {f.EditLong, huge},   // last: a change of the factor or the offset rewrites the length
     };
     for (QAction* mode : {f.MAntenne, f.MPerte, f.MLongueur, f.MTransmission}) {
