@@ -1,10 +1,13 @@
 #include "analyser/ui/dialogs/form_calcule.h"
 
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
+
+#include <algorithm>
 
 #include "analyser/core/lc_calculator.h"
 #include "analyser/core/number_text.h"
@@ -14,19 +17,21 @@
 #include "analyser/ui/on_screen.h"
 #include "analyser/ui/widgets/key_filters.h"
 #include "analyser/ui/widgets/placed_widget.h"
+#include "analyser/ui/widgets/text_box_width.h"
 #include "platform/dialogs/message_hook.h"
 #include "platform/text/number_format.h"
 
+using analyser::ui::boxWidthFor;
 using analyser::ui::KeyFilter;
 using analyser::ui::KeyFilterHook;
 using analyser::ui::moveOntoScreenOf;
 using analyser::ui::placed;
+using analyser::ui::widestDigits;
 
 TFormCalcule::TFormCalcule(const analyser::ui::AnalyserContext& context)
     : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint), V(context.V), m_main(context.Main) {
     setObjectName("FormCalcule");
     setWindowTitle(" Divo dizuVOZ");
-    setFixedSize(306, 108);   // a little above the 284 x 105 of old: the captions need it
     LabelFrM1 = placed<QLabel>(this, "LabelFrM1", 8, 4, 290, 18);
     LabelFrM1->setTextFormat(Qt::PlainText);
     Label2 = placed<QLabel>(this, "Label2", 8, 31, 22, 18);
@@ -40,12 +45,30 @@ TFormCalcule::TFormCalcule(const analyser::ui::AnalyserContext& context)
     BpEgale->setText("=");
     EditLcResult = placed<QLineEdit>(this, "EditLcResult", 188, 28, 110, 24);
     new KeyFilterHook(EditLcResult, KeyFilter::CtrlChiffrePoint, &V.DecimalChar);
-    BpM1Swr = placed<QPushButton>(this, "BpM1Swr", 3, 62, 98, 36);
+    // The result shows whole up to eleven digits before the point: the smallest value a
+    // typed decimal gives (".0001") at the instrument's lowest frequency.
+    const QFontMetricsF metrics(EditLcResult->font());
+    const std::string widest = platform::formatN(99999999999.99L, 18, 2, analyser::numberLocaleFor(V));
+    int resultWidth = 110;
+    for (const char* unit : {" pF", " µH"})
+        resultWidth = std::max(resultWidth, boxWidthFor(*EditLcResult, widestDigits(widest + unit, metrics), 24));
+    EditLcResult->setGeometry(188, 28, resultWidth, 24);
+    // A little above the 284 x 105 of old: the captions and the result need it.
+    setFixedSize(188 + resultWidth + 8, 108);
+    LabelFrM1->resize(width() - 16, LabelFrM1->height());
+
+    BpM1Swr = placed<QPushButton>(this, "BpM1Swr", 0, 0, 0, 0);
     BpM1Swr->setText("M1 = Swr Mini");
-    BpM1dBMax = placed<QPushButton>(this, "BpM1dBMax", 104, 62, 98, 36);
+    BpM1dBMax = placed<QPushButton>(this, "BpM1dBMax", 0, 0, 0, 0);
     BpM1dBMax->setText("M1 = dB Maxi");
-    BpM1dBmin = placed<QPushButton>(this, "BpM1dBmin", 205, 62, 98, 36);
+    BpM1dBmin = placed<QPushButton>(this, "BpM1dBmin", 0, 0, 0, 0);
     BpM1dBmin->setText("M1 = dB Mini");
+    const int buttonWidth = (width() - 4 * 3) / 3;
+    int x = 3;
+    for (QPushButton* b : {BpM1Swr, BpM1dBMax, BpM1dBmin}) {
+        b->setGeometry(x, 62, buttonWidth, 36);
+        x += buttonWidth + 3;
+    }
 
     connect(BpEgale, &QPushButton::clicked, this, &TFormCalcule::BpEgaleClick);
     connect(BpM1Swr, &QPushButton::clicked, this, &TFormCalcule::BpM1SwrClick);
@@ -94,6 +117,7 @@ void TFormCalcule::BpEgaleClick() {
     const std::string unit = knownIsInductance ? " pF" : " µH";
     EditLcResult->setText(
         QString::fromStdString(platform::formatN(result, 18, 2, analyser::numberLocaleFor(V)) + unit));
+    EditLcResult->setCursorPosition(0);   // a result wider still shows its leading digits
 }
 
 void TFormCalcule::moveMarker1(int index) {

@@ -11,7 +11,6 @@
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QStyle>
-#include <QStyleOptionFrame>
 #include <QTimer>
 #include <QtMath>
 #include <QToolButton>
@@ -24,12 +23,15 @@
 #include "analyser/ui/widgets/event_hook.h"
 #include "analyser/ui/widgets/key_filters.h"
 #include "analyser/ui/widgets/placed_widget.h"
+#include "analyser/ui/widgets/text_box_width.h"
 #include "analyser/ui/widgets/led.h"
 #include "platform/text/number_format.h"
 
 using analyser::ui::KeyFilter;
 using analyser::ui::KeyFilterHook;
+using analyser::ui::boxWidthFor;
 using analyser::ui::placed;
+using analyser::ui::widestDigits;
 
 namespace {
 
@@ -75,30 +77,6 @@ QFrame* swatch(QWidget* parent, const char* name, int x, int y) {
 }
 
 QWidget* panel(QWidget* parent, const char* name) { return placed<QWidget>(parent, name, 0, 0, 0, 0); }
-
-// A text as wide as any number of its shape: every digit the font's widest.
-QString widestDigits(const std::string& text, const QFontMetricsF& metrics) {
-    QChar widest('0');
-    for (char d = '1'; d <= '9'; ++d)
-        if (metrics.horizontalAdvance(QChar(d)) > metrics.horizontalAdvance(widest)) widest = QChar(d);
-    QString out = QString::fromStdString(text);
-    for (QChar& c : out)
-        if (c.isDigit()) c = widest;
-    return out;
-}
-
-// Width of a line edit that shows text whole: the text and the cursor's pixel inside the
-// frame, the style's contents margins and the edit's two-pixel margins on each side.
-int boxWidthFor(QLineEdit& edit, const QString& text, int height) {
-    edit.resize(100, height);
-    QStyleOptionFrame option;
-    option.initFrom(&edit);
-    option.lineWidth = edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &edit);
-    option.state |= QStyle::State_Sunken | QStyle::State_ReadOnly;
-    const QRect contents = edit.style()->subElementRect(QStyle::SE_LineEditContents, &option, &edit)
-                               .marginsRemoved(edit.textMargins());
-    return 100 - contents.width() + 4 + qRound(QFontMetricsF(edit.font()).horizontalAdvance(text)) + 1;
-}
 
 int hintWidth(const QWidget* w) { return w->sizeHint().width(); }
 

@@ -13,6 +13,7 @@
 #include "analyser/ui/dialogs/form_velo.h"
 #include "analyser/ui/tests/fake_main_window_actions.h"
 #include "analyser/ui/tests/window_harness.h"
+#include "testing/captions.h"
 
 using analyser::LangSlot;
 using analyser::ui::AnalyserContext;
@@ -146,6 +147,23 @@ TEST_F(CableDialogsTest, CalculatorGivesThePartnerAtMarkerOne) {
     }
     ASSERT_EQ(h.messages.size(), before + 2);
     EXPECT_EQ(h.messages.back().text, "'abc' is not a valid floating point value");
+}
+
+// The smallest value a typed decimal gives, at the instrument's lowest frequency: the
+// widest result shows whole, from its first digit.
+TEST_F(CableDialogsTest, CalculatorShowsItsWidestResultWhole) {
+    V->FreqHz[0] = V->FMinHz;
+    V->M1Index = 0;
+    TFormCalcule calculator(context());
+    calculator.show();
+    for (int unit : {0, 1}) {
+        calculator.EditLCconnus->setText(QString::fromStdString(V->DecimalChar) + "0001");
+        calculator.ComboBoxLC->setCurrentIndex(unit);
+        QTest::mouseClick(calculator.BpEgale, Qt::LeftButton);
+        ASSERT_GE(calculator.EditLcResult->text().size(), 20) << calculator.EditLcResult->text().toStdString();
+        EXPECT_EQ(calculator.EditLcResult->cursorPosition(), 0);
+        for (const std::string& fault : testsupport::captionsNotWhole(calculator)) ADD_FAILURE() << fault;
+    }
 }
 
 TEST_F(CableDialogsTest, CalculatorJumpsMoveMarkerOneAndSwrIsOffInTransmission) {
