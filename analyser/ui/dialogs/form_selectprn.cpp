@@ -5,6 +5,8 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 
+#include <algorithm>
+
 #include "analyser/core/variables.h"
 #include "analyser/ui/lang_text.h"
 
@@ -57,6 +59,12 @@ void TFormSelectPRN::FormShow() {
     BpCancel->setText(langText(V, LangSlot::Cancel));
     LabelTitre->setText(langText(V, LangSlot::PrinterTitle));
     LabelTitre->adjustSize();
+    // At its design place while the same margin stays on its right, else centred: a font
+    // wider than the design's would push the title against the window's edge.
+    constexpr int designLeft = 24;
+    const int titleWidth = LabelTitre->width();
+    LabelTitre->move(titleWidth + 2 * designLeft <= width() ? designLeft : std::max(0, (width() - titleWidth) / 2),
+                     LabelTitre->y());
 
     ComboBox1->clear();
     ComboBox1->addItems(QPrinterInfo::availablePrinterNames());

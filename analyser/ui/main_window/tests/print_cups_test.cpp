@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -231,6 +232,9 @@ TEST_F(PrintCupsTest, CaptionsShowWholeInEnglishAndFrench) {
         EXPECT_EQ(dialog->LabelTitre->text().toStdString(), h.vars->LangText[LangSlot::PrinterTitle].str());
         QCoreApplication::sendPostedEvents();
         EXPECT_EQ(testsupport::captionsNotWhole(*dialog), std::vector<std::string>{});
+        // The title keeps off the right edge as far as off the left one.
+        const QRect title = dialog->LabelTitre->geometry();
+        EXPECT_GE(dialog->width() - 1 - title.right(), std::min(title.left(), 24)) << title.left();
         dialog->BpCancel->click();
     }
 }
