@@ -173,7 +173,7 @@ public:
     void BpCalculeClick();
     // OK of the value entry in its known-length mode: the velocity factor from a length
     // in metres (text as typed); false when the text is not a number.
-    bool ApplyKnownCableLength(const QString& lengthText);
+    bool applyKnownCableLength(const QString& lengthText);
     // Markers, zoom and switches (form_vna_markers.cpp). Mouse positions are pixels of
     // the graph picture.
     void ImageMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);

@@ -97,7 +97,7 @@ void TFormVna::EditVeloChange() {
 
 void TFormVna::setVelocityFactorText(const std::string& text) { EditVelo->setText(QString::fromStdString(text)); }
 
-bool TFormVna::ApplyKnownCableLength(const QString& lengthText) {
+bool TFormVna::applyKnownCableLength(const QString& lengthText) {
     EditLong->setText(lengthText);
     double length = 0;
     if (!readNumber(lengthText, V, length)) return false;
@@ -108,7 +108,7 @@ bool TFormVna::ApplyKnownCableLength(const QString& lengthText) {
 // Asks for the length through the entry dialog, whose OK computes the factor.
 void TFormVna::BpCoefLongClick() {
     TFormSaisie& entry = m_windows.get<TFormSaisie>();
-    entry.setCableLengthAction([this](const QString& text) { return ApplyKnownCableLength(text); });
+    entry.setCableLengthAction([this](const QString& text) { return applyKnownCableLength(text); });
     entry.Open(4, QString());
 }
 

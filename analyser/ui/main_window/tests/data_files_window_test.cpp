@@ -8,7 +8,6 @@
 #include <QRadioButton>
 #include <QTest>
 #include <cstdlib>
-#include <deque>
 #include <limits>
 #include <span>
 #include <gtest/gtest.h>
@@ -17,40 +16,18 @@
 #include "analyser/core/sweep_file.h"
 #include "analyser/ui/file_dialogs.h"
 #include "analyser/ui/tests/emulated_instrument.h"
+#include "analyser/ui/tests/scripted_file_dialogs.h"
 #include "analyser/ui/tests/window_harness.h"
 #include "emulators/dizuvoz/emulator.h"
 
 using analyser::LangSlot;
 using analyser::ui::FileDialogRequest;
 using analyser::ui::test::EmulatedInstrument;
+using analyser::ui::test::ScriptedFileDialogs;
 using analyser::ui::test::sweepTenToTwentyMHz;
 using analyser::ui::test::WindowHarness;
 
 namespace {
-
-// Answers each dialog with the next scripted path (nothing: cancelled) and keeps what
-// each dialog was asked to show.
-class ScriptedFileDialogs : public analyser::ui::FileDialogs {
-public:
-    std::optional<QString> openFile(QWidget*, const FileDialogRequest& request) override {
-        return answer("open", request);
-    }
-    std::optional<QString> saveFile(QWidget*, const FileDialogRequest& request) override {
-        return answer("save", request);
-    }
-
-    std::deque<std::optional<QString>> answers;
-    std::vector<std::pair<std::string, FileDialogRequest>> asked;
-
-private:
-    std::optional<QString> answer(const char* kind, const FileDialogRequest& request) {
-        asked.emplace_back(kind, request);
-        if (answers.empty()) return std::nullopt;
-        auto next = answers.front();
-        answers.pop_front();
-        return next;
-    }
-};
 
 // What a user sees of a sweep: the computed curves, the markers and switches, the edits
 // and the drawn graph.

@@ -5,37 +5,22 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <cstring>
-#include <deque>
 #include <gtest/gtest.h>
 
 #include "analyser/core/language.h"
 #include "analyser/render/graph_image.h"
-#include "analyser/ui/file_dialogs.h"
 #include "analyser/ui/tests/emulated_instrument.h"
+#include "analyser/ui/tests/scripted_file_dialogs.h"
 #include "analyser/ui/tests/window_harness.h"
 #include "platform/image/halftone_palette.h"
 
 using analyser::LangSlot;
-using analyser::ui::FileDialogRequest;
 using analyser::ui::test::EmulatedInstrument;
+using analyser::ui::test::ScriptedFileDialogs;
 using analyser::ui::test::sweepTenToTwentyMHz;
 using analyser::ui::test::WindowHarness;
 
 namespace {
-
-class ScriptedSaveDialog : public analyser::ui::FileDialogs {
-public:
-    std::optional<QString> openFile(QWidget*, const FileDialogRequest&) override { return std::nullopt; }
-    std::optional<QString> saveFile(QWidget*, const FileDialogRequest& request) override {
-        asked.push_back(request);
-        if (answers.empty()) return std::nullopt;
-        auto next = answers.front();
-        answers.pop_front();
-        return next;
-    }
-    std::deque<std::optional<QString>> answers;
-    std::vector<FileDialogRequest> asked;
-};
 
 int differingPixels(const QImage& a, const QImage& b) {
     int differ = 0;
@@ -65,7 +50,7 @@ protected:
 
     WindowHarness h;
     EmulatedInstrument instrument{h, {}};
-    ScriptedSaveDialog dialogs;
+    ScriptedFileDialogs dialogs;
 };
 
 TEST_F(ExportWindowTest, BmpAndPngHoldTheFileRenderingOfTheSweep) {
@@ -108,11 +93,11 @@ TEST_F(ExportWindowTest, BmpAndPngHoldTheFileRenderingOfTheSweep) {
     EXPECT_GT(differingPixels(bmp, png), 0) << "the titles differ";
 
     ASSERT_EQ(dialogs.asked.size(), 2u);
-    EXPECT_EQ(dialogs.asked[0].defaultSuffix, "Bmp");
-    EXPECT_EQ(dialogs.asked[1].defaultSuffix, "Png");
-    EXPECT_EQ(dialogs.asked[0].title, QString::fromStdString(h.vars->LangText[LangSlot::SaveBmpTitle].str()));
-    EXPECT_EQ(dialogs.asked[1].filter, QString::fromStdString(h.vars->LangText[LangSlot::SavePngFilter].str()));
-    EXPECT_TRUE(dialogs.asked[1].fileName.isEmpty());
+    EXPECT_EQ(dialogs.asked[0].second.defaultSuffix, "Bmp");
+    EXPECT_EQ(dialogs.asked[1].second.defaultSuffix, "Png");
+    EXPECT_EQ(dialogs.asked[0].second.title, QString::fromStdString(h.vars->LangText[LangSlot::SaveBmpTitle].str()));
+    EXPECT_EQ(dialogs.asked[1].second.filter, QString::fromStdString(h.vars->LangText[LangSlot::SavePngFilter].str()));
+    EXPECT_TRUE(dialogs.asked[1].second.fileName.isEmpty());
     EXPECT_TRUE(h.messages.empty());
     EXPECT_EQ(differingPixels(f.Image->pixmap().toImage().copy(0, 0, screenBefore.width(), screenBefore.height()),
                               screenBefore), 0)

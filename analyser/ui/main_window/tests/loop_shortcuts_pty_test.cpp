@@ -12,20 +12,19 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
-#include <deque>
 #include <gtest/gtest.h>
 
 #include "analyser/core/sweep_file.h"
 #include "analyser/ui/analyser_windows.h"
 #include "analyser/ui/dialogs/form_gene.h"
 #include "analyser/ui/dialogs/form_selectprn.h"
-#include "analyser/ui/file_dialogs.h"
 #include "analyser/ui/tests/emulated_instrument.h"
+#include "analyser/ui/tests/scripted_file_dialogs.h"
 #include "analyser/ui/tests/window_harness.h"
 #include "testing/qt_application.h"
 
-using analyser::ui::FileDialogRequest;
 using analyser::ui::test::EmulatedInstrument;
+using analyser::ui::test::ScriptedFileDialogs;
 using analyser::ui::test::WindowHarness;
 using namespace std::chrono_literals;
 
@@ -33,35 +32,14 @@ namespace {
 
 bool isSweep(const dizuvoz::Command& c) { return c.count > 1; }
 
-// Answers every dialog with the next path and notes what the loop was doing when the
-// dialog came up.
-class LoopWatchingDialogs : public analyser::ui::FileDialogs {
-public:
-    std::optional<QString> openFile(QWidget*, const FileDialogRequest&) override { return answer(); }
-    std::optional<QString> saveFile(QWidget*, const FileDialogRequest&) override { return answer(); }
-
-    std::function<bool()> loopStopped;
-    std::deque<QString> answers;
-    int asked = 0;
-    int askedWhileLooping = 0;
-
-private:
-    std::optional<QString> answer() {
-        ++asked;
-        if (!loopStopped()) ++askedWhileLooping;
-        if (answers.empty()) return std::nullopt;
-        QString next = answers.front();
-        answers.pop_front();
-        return next;
-    }
-};
-
 class LoopShortcutsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         h.fileDialogs = &dialogs;
-        // Stopped, and parked: the park closes the port.
-        dialogs.loopStopped = [this] { return h.vars->Idle && !f().TimerBoucle->isActive() && !h.vars->ComOpen; };
+        // Stopped, and parked (the park closes the port), when a dialog comes up.
+        dialogs.whileAsking = [this] {
+            if (!h.vars->Idle || f().TimerBoucle->isActive() || h.vars->ComOpen) ++askedWhileLooping;
+        };
     }
 
     TFormVna& f() { return h.form(); }
@@ -103,7 +81,8 @@ protected:
     WindowHarness h;
     EmulatedInstrument instrument{h, {}};
     dizuvoz::Emulator* emulator = instrument.emulator.get();
-    LoopWatchingDialogs dialogs;
+    ScriptedFileDialogs dialogs;
+    int askedWhileLooping = 0;
 };
 
 TEST_F(LoopShortcutsTest, ShortcutsThatOpenAWindowOrAFileStopTheLoopFirst) {
@@ -148,7 +127,7 @@ TEST_F(LoopShortcutsTest, ShortcutsThatOpenAWindowOrAFileStopTheLoopFirst) {
         SCOPED_TRACE(c.item->objectName().toStdString());
         startLooping();
         if (!c.answer.isEmpty()) dialogs.answers = {c.answer};
-        const int asked = dialogs.asked;
+        const std::size_t asked = dialogs.asked.size();
         const std::size_t sent = emulator->commands().size();
         press(c.item);
         EXPECT_TRUE(h.vars->Idle);
@@ -158,8 +137,8 @@ TEST_F(LoopShortcutsTest, ShortcutsThatOpenAWindowOrAFileStopTheLoopFirst) {
         if (c.windowShown) {
             EXPECT_TRUE(c.windowShown());
         } else {
-            EXPECT_EQ(dialogs.asked, asked + 1);
-            EXPECT_EQ(dialogs.askedWhileLooping, 0);
+            EXPECT_EQ(dialogs.asked.size(), asked + 1);
+            EXPECT_EQ(askedWhileLooping, 0);
             EXPECT_TRUE(QFile::exists(c.answer));
         }
         EXPECT_FALSE(sweepArrives()) << "a sweep reached the instrument while the window was open";
