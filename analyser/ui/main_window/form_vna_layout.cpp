@@ -362,6 +362,31 @@ void TFormVna::placeReadOuts() {
     }
 }
 
+// Each hover panel of the status bar as wide as its widest text (2880 MHz under the
+// largest extender, the limits of the instrument's words as in the read-outs, every digit
+// the widest), in the window's font or half a point smaller at a time until the bar fits
+// the narrowest window.
+void TFormVna::sizeHoverPanels() {
+    const platform::NumberLocale loc = analyser::numberLocaleFor(V);
+    const auto n = [&](long double value, int decimals) { return platform::formatN(value, 18, decimals, loc); };
+    const std::string longest[7] = {
+        "  " + n(2880, 6) + " Mhz", " Swr : " + n(99999, 0), " | Z | : " + n(64953.71L, 2),
+        " R.L. : " + n(102.95L, 2), " Phase : " + n(-180, 2), " Rs : " + n(64953.71L, 2),
+        " | XS | : " + n(-26022.77L, 2),
+    };
+    BarrePanels[0]->setMinimumWidth(8);
+    QFont f = font();
+    for (qreal points = f.pointSizeF(); points >= kSmallestReadOutPoints; points -= 0.5) {
+        f.setPointSizeF(points);
+        const QFontMetricsF metrics(f);
+        for (int p = 1; p <= 7; ++p) {
+            BarrePanels[p]->setFont(f);
+            BarrePanels[p]->setMinimumWidth(qCeil(metrics.horizontalAdvance(widestDigits(longest[p - 1], metrics))) + 4);
+        }
+        if (Barre->minimumSizeHint().width() <= kNarrowestWindow) return;
+    }
+}
+
 // Each box as wide as the widest text its value can take (every digit the widest): the
 // frequencies up to 2880 MHz (the largest extender), the SWR, impedances and reactance
 // as far as the instrument's 10-bit words reach, the L or C, Q and cable length in full

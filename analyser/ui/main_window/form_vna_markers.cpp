@@ -2,7 +2,6 @@
 // typed marker frequencies, the band default markers, the hover read-out, the zoom to
 // the markers and back, and the check boxes that switch curves, scales and read-outs.
 #include <QCheckBox>
-#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -21,7 +20,6 @@
 #include "analyser/ui/dialogs/form_saisie.h"
 #include "analyser/ui/main_window/form_vna.h"
 #include "analyser/ui/widgets/event_hook.h"
-#include "platform/text/number_format.h"
 #include "platform/text/rounding.h"
 
 using analyser::LangSlot;
@@ -74,20 +72,6 @@ void TFormVna::connectMarkerControls() {
 
 // Each hover panel holds its longest usual text whole; panel 0 stays narrow, as nothing
 // writes it.
-void TFormVna::sizeHoverPanels() {
-    const platform::NumberLocale loc = analyser::numberLocaleFor(V);
-    const auto n = [&](double value, int decimals) { return platform::formatN(value, 18, decimals, loc); };
-    const std::string longest[7] = {
-        "  " + n(2880, 6) + " Mhz", " Swr : " + n(99999, 0), " | Z | : " + n(9999.99, 2), " R.L. : " + n(99.99, 2),
-        " Phase : " + n(-179.99, 2), " Rs : " + n(9999.99, 2), " | XS | : " + n(-9999.99, 2),
-    };
-    BarrePanels[0]->setMinimumWidth(8);
-    for (int p = 1; p <= 7; ++p) {
-        const QFontMetrics metrics(BarrePanels[p]->font());
-        BarrePanels[p]->setMinimumWidth(metrics.horizontalAdvance(QString::fromStdString(longest[p - 1])) + 4);
-    }
-}
-
 void TFormVna::placeZoomButtons() {
     const int top = Image->y() + Image->height() + 1;
     LabelMode->move(LabelMode->x(), top + 3);

@@ -226,11 +226,16 @@ TEST_F(MarkersTest, HoverShowsThePointBelowTheClickedOneInsideThePlot) {
     EXPECT_EQ(f->BarrePanels[1]->text(), "  90" + point + "500000 Mhz");
     EXPECT_EQ(f->BarrePanels[2]->text(), " Swr : 3" + point + "50");
     EXPECT_EQ(panels().filter(QRegularExpression("\\S")).size(), 7);
-    // Long values still show whole at the design size.
-    v->ZAbsOhm[250] = -1234.56;
-    v->XsOhm[250] = -1234.56;
-    v->PhaseDeg[250] = -179.99;
+    // The widest values still show whole at the design size: 2880 MHz under the x16
+    // extender, and the limits of the instrument's words.
+    ASSERT_EQ(f->width(), 800);
+    v->FreqHz[250] = 2879999999;
     v->SwrRatio[250] = 99999;
+    v->ZAbsOhm[250] = 64953.71;
+    v->LossDb[250] = 102.95;
+    v->PhaseDeg[250] = -180;
+    v->RsOhm[250] = 64953.71;
+    v->XsOhm[250] = -26022.77;
     QTest::mouseMove(f->Image, QPoint(334, 100));
     QTest::mouseMove(f->Image, QPoint(333, 100));
     QCoreApplication::processEvents();
