@@ -191,7 +191,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     host.flashLoads = data[0] & 4;
     host.eepromLoads = data[0] & 8;
     host.boxes = {bool(data[0] & 16), bool(data[0] & 32), bool(data[0] & 64), bool(data[0] & 128)};
-    const std::uint8_t lock = LockByte(host.boxes);
+    const std::uint8_t lock = lockByte(host.boxes);
 
     // Images up to the whole memory, with a pattern that makes every page differ; below
     // its start the flash image is unprogrammed (FF), as the HEX loader leaves it.

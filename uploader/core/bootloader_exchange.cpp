@@ -46,7 +46,7 @@ const Description kDescriptions[] = {
 };
 
 // Every received byte is looked up: one table entry per byte value, null for no letter.
-const std::array<const Description*, 256>& DescriptionOf() {
+const std::array<const Description*, 256>& descriptionOf() {
     static const std::array<const Description*, 256> byLetter = [] {
         std::array<const Description*, 256> t{};
         for (const Description& d : kDescriptions) t[d.letter] = &d;
@@ -69,7 +69,7 @@ const char* eepromLoadFailedStatus(HexLoad result) {
                                           : "No EEprom File... Open file first!";
 }
 
-std::uint8_t LockByte(const LockBitBoxes& boxes) {
+std::uint8_t lockByte(const LockBitBoxes& boxes) {
     return static_cast<std::uint8_t>((boxes.BLB01 ? 0x04 : 0) | (boxes.BLB02 ? 0x08 : 0) |
                                      (boxes.BLB11 ? 0x10 : 0) | (boxes.BLB12 ? 0x20 : 0));
 }
@@ -219,7 +219,7 @@ void BootloaderExchange::SendEEpromByte() {
 }
 
 void BootloaderExchange::SendLockBits() {
-    const std::uint8_t lock = LockByte(m_host.lockBitBoxes());
+    const std::uint8_t lock = lockByte(m_host.lockBitBoxes());
     const char frame[] = {static_cast<char>(lock), static_cast<char>(~lock)};
     send(std::string(frame, sizeof frame));
     m_host.addMessage("Sending LockBits");
@@ -243,7 +243,7 @@ void BootloaderExchange::linkLost() {
 }
 
 void BootloaderExchange::describe(std::uint8_t letter) {
-    const Description* d = DescriptionOf()[letter];
+    const Description* d = descriptionOf()[letter];
     if (!d) return;
     m_host.setValueLabel(d->label, d->text);
     switch (d->label) {

@@ -70,7 +70,7 @@ const char* flashLoadFailedStatus(HexLoad result);
 const char* eepromLoadFailedStatus(HexLoad result);
 
 // Lock byte L for the ticked boxes.
-std::uint8_t LockByte(const LockBitBoxes& boxes);
+std::uint8_t lockByte(const LockBitBoxes& boxes);
 
 class BootloaderExchange {
 public:

@@ -103,7 +103,7 @@ protected:
     // are in, the window has dealt with every byte and the emulator has taken every answer.
     // The bytes must hold no '%'.
     bool sendThenProbe(const std::string& bytes) {
-        const std::uint8_t lock = LockByte(static_cast<ExchangeHost&>(*window).lockBitBoxes());
+        const std::uint8_t lock = lockByte(static_cast<ExchangeHost&>(*window).lockBitBoxes());
         const std::string answers{char(lock), char(~lock), char(lock), char(~lock)};
         static_cast<ExchangeHost&>(*window).clearMessages();
         emulator->sendRaw(bytes + "%%");
