@@ -17,6 +17,16 @@ constexpr int kMinScreenWidth = 148;
 constexpr int kMinScreenHeight = 41;
 // Curve rows far beyond the bitmap are pinned here (see GraphCanvas).
 constexpr int kRowLimit = 32767;
+// Blank columns kept between a scale label and the next column's label (or the plot
+// frame), so neighbouring values never read as one.
+constexpr int kLabelGap = 2;
+// Left edge of the plot frame, the end of the left-hand scale columns.
+constexpr int kPlotLeft = 45;
+
+struct Label {
+    int x, y;
+    QString text;
+};
 
 int roundInt(long double v) { return int(platform::roundHalfEven(v)); }
 
@@ -51,20 +61,43 @@ public:
 
     void gridLine(int y) { m_canvas.line(46, y, H - 2, y); }
 
+    // A scale label whose cell must end before column `end`.
+    void label(int x, int y, const QString& s, int end) { m_canvas.textOutWithin(x, y, s, end - x); }
+
+    // The SWR column's values, drawn only with the SWR curve.
+    std::array<Label, 6> swrLabels() const {
+        auto row = [&](double v) { return ScaleY(G, true, 10, 0, 10 * std::log10(v)) + 15; };
+        return {{{30, 18, text("10")}, {36, row(5), text("5")}, {36, row(3), text("3")},
+                 {36, row(2), text("2")}, {27, row(1.5), text("1.5")}, {36, G + 10, text("1")}}};
+    }
+
+    // Where an R.L. value at row `y` has to end: before the SWR value beside it, or
+    // before the plot frame.
+    int rlLabelEnd(int y) const {
+        int next = kPlotLeft;
+        if (m_c.TraceSWR) {
+            const int h = m_canvas.textCell(QStringLiteral("0")).height();
+            for (const Label& l : swrLabels())
+                if (l.y < y + h && y < l.y + h) next = std::min(next, l.x);
+        }
+        return next - kLabelGap;
+    }
+
+    void rlLabel(int y, const QString& s) { label(4, y, s, rlLabelEnd(y)); }
+
     void rlScale() {
         if (!m_c.TraceRL) return;
         m_canvas.setFontColour(col(ColorRL));
         m_canvas.textOut(2, 2, text(m_v.TransmissionMode ? "T.L" : "R.L"));
-        m_canvas.textOut(4, 18, intText(0 + (long double)m_v.RLOffset) + QStringLiteral("dB"));
+        rlLabel(18, intText(0 + (long double)m_v.RLOffset) + QStringLiteral("dB"));
         static constexpr int positions[4] = {3, 6, 10, 20};
         static constexpr int values30[4] = {3, 6, 10, 20};
         static constexpr int values60[4] = {6, 12, 20, 40};
         for (int k = 0; k < 4; ++k) {
             const int v = m_c.Echelle30 ? values30[k] : values60[k];
-            m_canvas.textOut(4, ScaleY(G, false, 30, 0, positions[k]) + 14,
-                             intText(v + (long double)m_v.RLOffset));
+            rlLabel(ScaleY(G, false, 30, 0, positions[k]) + 14, intText(v + (long double)m_v.RLOffset));
         }
-        m_canvas.textOut(4, G + 10, intText((m_c.Echelle30 ? 30 : 60) + (long double)m_v.RLOffset));
+        rlLabel(G + 10, intText((m_c.Echelle30 ? 30 : 60) + (long double)m_v.RLOffset));
         m_canvas.setPen(col(ColorRL));
         for (int p : positions) gridLine(ScaleY(G, false, 30, 0, p) + 21);
     }
@@ -73,13 +106,8 @@ public:
         if (!m_c.TraceSWR) return;
         m_canvas.setFontColour(col(ColorSwr));
         m_canvas.textOut(20, 2, text("SWR"));
-        m_canvas.textOut(30, 18, text("10"));
-        const char* labels[3] = {"5", "3", "2"};
+        for (const Label& l : swrLabels()) label(l.x, l.y, l.text, kPlotLeft - kLabelGap);
         const double values[4] = {5, 3, 2, 1.5};
-        for (int k = 0; k < 3; ++k)
-            m_canvas.textOut(36, ScaleY(G, true, 10, 0, 10 * std::log10(values[k])) + 15, text(labels[k]));
-        m_canvas.textOut(27, ScaleY(G, true, 10, 0, 10 * std::log10(1.5)) + 15, text("1.5"));
-        m_canvas.textOut(36, G + 10, text("1"));
         m_canvas.setPen(col(ColorSwr));
         for (double v : values) gridLine(ScaleY(G, true, 10, 0, 10 * std::log10(v)) + 21);
     }
@@ -87,25 +115,28 @@ public:
     void phaseScale() {
         if (!m_c.TracePhase) return;
         m_canvas.setFontColour(col(ColorPhase));
+        // Values end before the ohm column.
+        auto value = [&](int x, int y, const char* s) { label(x, y, text(s), H + 25 - kLabelGap); };
         m_canvas.textOut(H, 2, text("Ph."));
-        m_canvas.textOut(H + 1, 18, text("180°"));
+        value(H + 1, 18, "180°");
         if (m_v.PhaseHalfRange) {
             const char* labels[3] = {"135°", "90°", "45°"};
             const int values[3] = {135, 90, 45};
             for (int k = 0; k < 3; ++k)
-                m_canvas.textOut(H + 2, ScaleY(G, true, 180, 0, values[k]) + 15, text(labels[k]));
-            m_canvas.textOut(H + 2, G + 10, text("0°"));
+                value(H + 2, ScaleY(G, true, 180, 0, values[k]) + 15, labels[k]);
+            value(H + 2, G + 10, "0°");
         } else {
             const char* labels[3] = {"90°", "0°", "-90°"};
             const int values[3] = {90, 0, -90};
             for (int k = 0; k < 3; ++k)
-                m_canvas.textOut(H + 2, ScaleY(G, true, 180, -180, values[k]) + 15, text(labels[k]));
-            m_canvas.textOut(H + 2, G + 10, text("-180°"));
+                value(H + 2, ScaleY(G, true, 180, -180, values[k]) + 15, labels[k]);
+            value(H + 2, G + 10, "-180°");
         }
     }
 
     void ohmScales() {
         const int x = H + 25;
+        const int end = H + 49;  // the outer border's right column
         const char* labels[3] = {"375", "250", "125"};
         const int values[3] = {375, 250, 125};
         auto s = [&](double v) { return ScaleY(G, true, 500, 0, v); };
@@ -114,31 +145,31 @@ public:
             if (m_c.TraceZ) m_canvas.textOut(H + 40, 2, text("Z"));
             if (m_c.TraceRs) m_canvas.textOut(H + 32, 2, text("R"));
             if (m_v.PhaseHalfRange) {
-                m_canvas.textOut(x, 18, text("500"));
-                for (int k = 0; k < 3; ++k) m_canvas.textOut(x, s(values[k]) + 15, text(labels[k]));
-                m_canvas.textOut(x, G + 10, text("0k "));
+                label(x, 18, text("500"), end);
+                for (int k = 0; k < 3; ++k) label(x, s(values[k]) + 15, text(labels[k]), end);
+                label(x, G + 10, text("0k "), end);
             } else {
-                m_canvas.textOut(x, 14, text("500"));
-                for (int k = 0; k < 3; ++k) m_canvas.textOut(x, s(values[k]) + 9, text(labels[k]));
-                m_canvas.textOut(x, G + 3, text("0  "));
+                label(x, 14, text("500"), end);
+                for (int k = 0; k < 3; ++k) label(x, s(values[k]) + 9, text(labels[k]), end);
+                label(x, G + 3, text("0  "), end);
             }
         }
         if (!m_c.TraceXS) return;
         if (m_v.PhaseHalfRange) {
             m_canvas.setFontColour(col(ColorOhms));
             m_canvas.textOut(H + 24, 2, text("X"));
-            m_canvas.textOut(x, 18, text("500"));
-            for (int k = 0; k < 3; ++k) m_canvas.textOut(x, s(values[k]) + 15, text(labels[k]));
-            m_canvas.textOut(x, G + 10, text("0  "));
+            label(x, 18, text("500"), end);
+            for (int k = 0; k < 3; ++k) label(x, s(values[k]) + 15, text(labels[k]), end);
+            label(x, G + 10, text("0  "), end);
         } else {
             m_canvas.setFontColour(col(ColorXs));
             m_canvas.textOut(H + 24, 2, text("X"));
-            m_canvas.textOut(x, 26, text("500"));
+            label(x, 26, text("500"), end);
             const char* signedLabels[3] = {"250", "0", "-250"};
             const int signedValues[3] = {250, 0, -250};
             for (int k = 0; k < 3; ++k)
-                m_canvas.textOut(x, ScaleY(G, true, 500, -500, signedValues[k]) + 21, text(signedLabels[k]));
-            m_canvas.textOut(x, G + 15, text("-500"));
+                label(x, ScaleY(G, true, 500, -500, signedValues[k]) + 21, text(signedLabels[k]), end);
+            label(x, G + 15, text("-500"), end);
         }
     }
 
@@ -146,7 +177,7 @@ public:
         if (!((m_c.TraceZ || m_c.TraceRs || (m_c.TraceXS && m_v.PhaseHalfRange)) && m_c.MTracer50ohms)) return;
         const int row = ScaleY(G, true, 500, 0, 50);
         m_canvas.setFontColour(col(ColorOhms));
-        m_canvas.textOut(H + 25, row + 15, text("50"));
+        label(H + 25, row + 15, text("50"), H + 49);
         m_canvas.setPen(col(ColorOhms));
         gridLine(row + 21);
     }

@@ -194,15 +194,33 @@ QSize GraphCanvas::textCell(const QString& text) const {
 }
 
 void GraphCanvas::textOut(int x, int y, const QString& text) {
+    const int width = textCell(text).width();
+    drawTextCell(x, y, text, width, width);
+}
+
+void GraphCanvas::textOutWithin(int x, int y, const QString& text, int room) {
+    const int width = textCell(text).width();
+    drawTextCell(x, y, text, width, std::clamp(room, 1, width));
+}
+
+void GraphCanvas::drawTextCell(int x, int y, const QString& text, int naturalWidth, int cellWidth) {
     if (text.isEmpty()) return;
-    const QRect cell(QPoint(x, y), textCell(text));
+    const QRect cell(x, y, cellWidth, m_metrics->height());
     m_painter.fillRect(cell, QColor(m_brush));
-    const QPen saved = m_painter.pen();
+    m_painter.save();
     m_painter.setPen(QColor(m_fontColour));
     m_painter.setBackgroundMode(Qt::TransparentMode);
-    m_painter.drawText(x, y + m_metrics->ascent(), text);
-    m_painter.setBackgroundMode(Qt::OpaqueMode);
-    m_painter.setPen(saved);
+    if (cellWidth == naturalWidth) {
+        m_painter.drawText(x, y + m_metrics->ascent(), text);
+    } else {
+        // Condensed glyphs may round a pixel wider than the scaled advance; the clip keeps
+        // them inside the cell so the room stays free.
+        m_painter.setClipRect(cell);
+        m_painter.translate(x, y + m_metrics->ascent());
+        m_painter.scale(double(cellWidth) / naturalWidth, 1.0);
+        m_painter.drawText(0, 0, text);
+    }
+    m_painter.restore();
 }
 
 }  // namespace analyser

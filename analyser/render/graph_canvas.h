@@ -57,6 +57,9 @@ public:
     // Points must lie within +-32767 (the caller pins far-off values).
     void polyline(const QPoint* points, int count);
     void textOut(int x, int y, const QString& text);
+    // textOut for a text that must end within `room` pixels: one wider than that is
+    // condensed horizontally to exactly `room`; one that fits draws as textOut.
+    void textOutWithin(int x, int y, const QString& text, int room);
     // Width and height of the cell textOut fills for `text` in the current font.
     QSize textCell(const QString& text) const;
 
@@ -70,6 +73,7 @@ private:
     void applyPen();
     void setFontPixelSize(int pixelSize);
     void thinLine(QPoint from, QPoint to);
+    void drawTextCell(int x, int y, const QString& text, int naturalWidth, int cellWidth);
 
     uchar* m_bits = nullptr;
     qsizetype m_bytesPerLine = 0;

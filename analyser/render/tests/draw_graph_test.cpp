@@ -1,7 +1,9 @@
 #include "analyser/render/draw_graph.h"
 
 #include <QImage>
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <gtest/gtest.h>
 #include <memory>
 #include <set>
@@ -311,4 +313,85 @@ TEST_F(DrawGraphTest, ScreenTooSmallForScalesIsOnlyBackground) {
     ASSERT_EQ(img.size(), QSize(120, 30));
     EXPECT_EQ(countInRect(img, img.rect(), rgbOf(ColorBottom)), 120 * 30);
     EXPECT_EQ(v->PointsPerPixel, 0.25);
+}
+
+namespace {
+
+// Ink of `colour` among columns [left, right) of `img`, split into bands of consecutive
+// rows (one band per scale label; the labels of a column lie far apart).
+struct InkBand {
+    int top, bottom;   // rows, inclusive
+    int first, last;   // columns of the ink, inclusive
+};
+
+std::vector<InkBand> inkBands(const QImage& img, int left, int right, QRgb colour) {
+    std::vector<InkBand> bands;
+    for (int y = 0; y < img.height(); ++y) {
+        int first = -1, last = -1;
+        for (int x = left; x < right; ++x)
+            if (img.pixel(x, y) == colour) {
+                if (first < 0) first = x;
+                last = x;
+            }
+        if (first < 0) continue;
+        if (!bands.empty() && bands.back().bottom == y - 1) {
+            InkBand& b = bands.back();
+            b.bottom = y;
+            b.first = std::min(b.first, first);
+            b.last = std::max(b.last, last);
+        } else {
+            bands.push_back({y, y, first, last});
+        }
+    }
+    return bands;
+}
+
+// Blank columns between each label of the left column and the ink of the right column's
+// labels in the rows beside it (one row of slack either way).
+void expectGapsBetweenColumns(const QImage& img, int left, int right, QRgb leftColour,
+                              std::initializer_list<QRgb> rightColours, int minLabels,
+                              const std::string& what) {
+    const std::vector<InkBand> labels = inkBands(img, left, right, leftColour);
+    EXPECT_GE(int(labels.size()), minLabels) << what;
+    int neighbours = 0;
+    for (const InkBand& l : labels) {
+        int nearest = right;
+        for (QRgb colour : rightColours)
+            for (const InkBand& r : inkBands(img, l.last + 1, right, colour))
+                if (r.top <= l.bottom + 1 && l.top <= r.bottom + 1) nearest = std::min(nearest, r.first);
+        if (nearest == right) continue;
+        ++neighbours;
+        EXPECT_GE(nearest - l.last - 1, 3) << what << ": label at rows " << l.top << ".." << l.bottom
+                                           << " ends at x " << l.last << ", next starts at x " << nearest;
+        // Condensed, not cut away.
+        EXPECT_GE(l.last - l.first, 8) << what << ": rows " << l.top;
+    }
+    EXPECT_GE(neighbours, minLabels) << what;
+}
+
+}  // namespace
+
+TEST_F(DrawGraphTest, NeighbouringScaleColumnsNeverTouchInAnyTarget) {
+    struct Target { const char* name; bool save, print; };
+    const Target targets[] = {{"screen", false, false}, {"image file", true, false}, {"printer", false, true}};
+    for (const Target& t : targets) {
+        for (bool halfRange : {true, false}) {
+            auto v = knownData(halfRange);
+            v->SaveImageFlag = t.save;
+            v->PrintFlag = t.print;
+            v->RLOffset = -59.5;  // "-60dB" beside the SWR "10"
+            GraphControls c = allCurves();
+            const QImage img = DrawGraph(*v, c);
+            const int H = graphGeometryFor(*v).AxisRight;
+            const std::string what = std::string(t.name) + (halfRange ? ", half range" : ", full range");
+            // Phase values against the ohm column.
+            expectGapsBetweenColumns(img, H + 1, img.width(), rgbOf(ColorPhase), {rgbOf(ColorOhms), rgbOf(ColorXs)},
+                                     halfRange ? 5 : 3, what + ", phase");
+            // R.L. values against the SWR column, left of the plot frame.
+            expectGapsBetweenColumns(img, 1, 45, rgbOf(ColorRL), {rgbOf(ColorSwr)}, 2, what + ", R.L.");
+            // Condensed labels still start at their own columns.
+            EXPECT_GT(countInRect(img, QRect(4, 18, 8, 8), rgbOf(ColorRL)), 0) << what;
+            EXPECT_GT(countInRect(img, QRect(H + 1, 18, 8, 8), rgbOf(ColorPhase)), 0) << what;
+        }
+    }
 }
