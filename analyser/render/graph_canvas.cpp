@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <map>
+#include <mutex>
+#include <tuple>
+#include <utility>
 
 #include "platform/image/halftone_palette.h"
 
@@ -207,20 +210,46 @@ void GraphCanvas::drawTextCell(int x, int y, const QString& text, int naturalWid
     if (text.isEmpty()) return;
     const QRect cell(x, y, cellWidth, m_metrics->height());
     m_painter.fillRect(cell, QColor(m_brush));
-    m_painter.save();
+    if (cellWidth != naturalWidth) {
+        const QImage& mask = condensedMask(text, naturalWidth, cellWidth);
+        const QRgb ink = m_fontColour | 0xFF000000u;
+        const QRect visible = cell.intersected(m_image.rect());
+        for (int row = visible.top(); row <= visible.bottom(); ++row) {
+            const auto* from = reinterpret_cast<const QRgb*>(mask.constScanLine(row - y));
+            auto* to = reinterpret_cast<QRgb*>(m_bits + row * m_bytesPerLine);
+            for (int col = visible.left(); col <= visible.right(); ++col)
+                if (from[col - x] & 0xFFFFFF) to[col] = ink;
+        }
+        return;
+    }
+    const QPen saved = m_painter.pen();
     m_painter.setPen(QColor(m_fontColour));
     m_painter.setBackgroundMode(Qt::TransparentMode);
-    if (cellWidth == naturalWidth) {
-        m_painter.drawText(x, y + m_metrics->ascent(), text);
-    } else {
-        // Condensed glyphs may round a pixel wider than the scaled advance; the clip keeps
-        // them inside the cell so the room stays free.
-        m_painter.setClipRect(cell);
-        m_painter.translate(x, y + m_metrics->ascent());
-        m_painter.scale(double(cellWidth) / naturalWidth, 1.0);
-        m_painter.drawText(0, 0, text);
+    m_painter.drawText(x, y + m_metrics->ascent(), text);
+    m_painter.setBackgroundMode(Qt::OpaqueMode);
+    m_painter.setPen(saved);
+}
+
+const QImage& GraphCanvas::condensedMask(const QString& text, int naturalWidth, int cellWidth) const {
+    // Scaled text goes through the painter's path rasteriser, many times slower than the
+    // glyph cache; the few condensed labels recur on every pass, so each is drawn once.
+    static std::mutex guard;
+    static std::map<std::tuple<QString, int, int>, QImage> known;  // entries never move
+    const std::lock_guard<std::mutex> lock(guard);
+    const auto key = std::make_tuple(text, m_font.pixelSize(), cellWidth);
+    if (auto it = known.find(key); it != known.end()) return it->second;
+    QImage mask(cellWidth, m_metrics->height(), QImage::Format_RGB32);
+    mask.fill(qRgb(0, 0, 0));
+    {
+        QPainter p(&mask);
+        p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing, false);
+        p.setFont(m_font);
+        p.setPen(QColor(255, 255, 255));
+        p.translate(0, m_metrics->ascent());
+        p.scale(double(cellWidth) / naturalWidth, 1.0);
+        p.drawText(0, 0, text);
     }
-    m_painter.restore();
+    return known.emplace(key, std::move(mask)).first->second;
 }
 
 }  // namespace analyser

@@ -74,6 +74,8 @@ private:
     void setFontPixelSize(int pixelSize);
     void thinLine(QPoint from, QPoint to);
     void drawTextCell(int x, int y, const QString& text, int naturalWidth, int cellWidth);
+    // The ink of `text` condensed to `cellWidth`, white on black, one cell high.
+    const QImage& condensedMask(const QString& text, int naturalWidth, int cellWidth) const;
 
     uchar* m_bits = nullptr;
     qsizetype m_bytesPerLine = 0;
