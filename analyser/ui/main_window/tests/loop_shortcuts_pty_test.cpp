@@ -12,6 +12,9 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <functional>
+#include <optional>
+#include <string>
 #include <gtest/gtest.h>
 
 #include "analyser/core/sweep_file.h"
@@ -85,79 +88,113 @@ protected:
     int askedWhileLooping = 0;
 };
 
-TEST_F(LoopShortcutsTest, ShortcutsThatOpenAWindowOrAFileStopTheLoopFirst) {
+// The shortcuts of the commands that open a window or read or write a file, and of those
+// that change what the next loop sweep measures. Each is a case of its own, so that they
+// run side by side.
+const char* const kStopping[] = {"MChargerVna", "MSauverVna", "MSauverCSV", "MSauverBmp",
+                                 "MSauverPNG",  "MImprimer",  "MGenerateur"};
+const char* const kKeepLooping[] = {
+    "MAntenne", "MPerte", "MLongueur", "MTransmission", "N160a10m", "N1a180mhz",
+    "N160m",    "N80m",   "N60m",      "N40m",          "N30m",     "N20m",
+    "N17m",     "N15m",   "N12m",      "N10m",          "N6m",      "N4m",
+    "N2m",      "N70cm",  "N23cm",     "N13cm",         "Perso11",  "Perso21",
+    "Perso31"};
+
+std::string caseName(const ::testing::TestParamInfo<const char*>& info) { return info.param; }
+
+TEST_F(LoopShortcutsTest, EveryShortcutOfTheMenuIsPressedByOneCase) {
+    QSet<QString> covered = {"MQuitter"};
+    for (const char* name : kStopping) covered.insert(name);
+    for (const char* name : kKeepLooping) covered.insert(name);
+    QSet<QString> withShortcut;
+    for (QAction* item : h.start().findChildren<QAction*>())
+        if (!item->shortcut().isEmpty()) withShortcut.insert(item->objectName());
+    EXPECT_EQ(withShortcut, covered);
+    EXPECT_EQ(withShortcut.size(), 33);
+}
+
+class StoppingShortcut : public LoopShortcutsTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(StoppingShortcut, StopsTheLoopBeforeItsWindowOrFile) {
     TFormVna& form = h.start();
     form.TimerBoucle->setInterval(10);   // ticks in milliseconds here; 1000 ms in the program
     ASSERT_TRUE(h.showActive());
     form.setPrintAvailable(true);         // the printer choice opens whatever printers there are
+    QAction* item = form.findChild<QAction*>(GetParam());
+    ASSERT_NE(item, nullptr);
 
     // A sweep of its own, saved before the loop runs: Ctrl+O brings it back.
     const QString other = h.file("other.dizuVOZ");
-    form.EditFrDebut->setText("10");
-    form.EditFrFin->setText("20");
-    form.EditEchantillons->setText("250");
-    form.BpUneMesureClick();
-    dialogs.answers = {other};
-    form.MSauverVnaClick();
-    const auto saved = analyser::loadSweepFile(other.toStdString());
-    ASSERT_TRUE(saved);
-    form.EditFrDebut->setText("1");
-    form.EditFrFin->setText("180");
-    form.EditEchantillons->setText("500");
-
-    struct Case {
-        QAction* item;
-        QString answer;                       // the file dialog's path; empty: no dialog
-        std::function<bool()> windowShown;    // the window the command opened
-        std::function<void()> closeWindow;
-    };
-    auto& windows = h.app->windows();
-    const Case cases[] = {
-        {form.MChargerVna, other, {}, {}},
-        {form.MSauverVna, h.file("saved.dizuVOZ"), {}, {}},
-        {form.MSauverCSV, h.file("saved.CSV"), {}, {}},
-        {form.MSauverBmp, h.file("saved.bmp"), {}, {}},
-        {form.MSauverPNG, h.file("saved.png"), {}, {}},
-        {form.MImprimer, {}, [&] { return windows.get<TFormSelectPRN>().isVisible(); },
-         [&] { windows.get<TFormSelectPRN>().hide(); }},
-        {form.MGenerateur, {}, [&] { return windows.get<TFormGene>().isVisible(); },
-         [&] { windows.get<TFormGene>().BpFermerClick(); }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.item->objectName().toStdString());
-        startLooping();
-        if (!c.answer.isEmpty()) dialogs.answers = {c.answer};
-        const std::size_t asked = dialogs.asked.size();
-        const std::size_t sent = emulator->commands().size();
-        press(c.item);
-        EXPECT_TRUE(h.vars->Idle);
-        EXPECT_FALSE(form.TimerBoucle->isActive());
-        EXPECT_TRUE(testsupport::waitWithEvents([&] { return parkedSince(sent); }, 5s));
-        EXPECT_FALSE(form.MGenerateur->isChecked()) << "the measuring mode keeps the check mark";
-        if (c.windowShown) {
-            EXPECT_TRUE(c.windowShown());
-        } else {
-            EXPECT_EQ(dialogs.asked.size(), asked + 1);
-            EXPECT_EQ(askedWhileLooping, 0);
-            EXPECT_TRUE(QFile::exists(c.answer));
-        }
-        EXPECT_FALSE(sweepArrives()) << "a sweep reached the instrument while the window was open";
-        if (c.closeWindow) c.closeWindow();
-        if (c.item == form.MChargerVna) {
-            // The loaded sweep is what the window shows, and stays.
-            EXPECT_EQ(h.vars->Samples, 250);
-            EXPECT_EQ(h.vars->FStartHz, saved->FStartHz);
-            EXPECT_TRUE(std::equal(saved->RawMag, saved->RawMag + 251, h.vars->RawMag));
-            EXPECT_TRUE(form.windowTitle().contains(other));
-            EXPECT_EQ(form.EditEchantillons->text(), "250");
-            form.EditFrDebut->setText("1");
-            form.EditFrFin->setText("180");
-            form.EditEchantillons->setText("500");
-        }
-        ASSERT_TRUE(h.vars->Idle);
+    std::optional<analyser::SweepRecord> saved;
+    if (item == form.MChargerVna) {
+        form.EditFrDebut->setText("10");
+        form.EditFrFin->setText("20");
+        form.EditEchantillons->setText("250");
+        form.BpUneMesureClick();
+        dialogs.answers = {other};
+        form.MSauverVnaClick();
+        saved = analyser::loadSweepFile(other.toStdString());
+        ASSERT_TRUE(saved);
+        form.EditFrDebut->setText("1");
+        form.EditFrFin->setText("180");
+        form.EditEchantillons->setText("500");
     }
 
-    // Quitting during the loop parks the instrument and writes the settings.
+    auto& windows = h.app->windows();
+    QString answer;                       // the file dialog's path; empty: no dialog
+    std::function<bool()> windowShown;    // the window the command opened
+    std::function<void()> closeWindow;
+    if (item == form.MChargerVna) answer = other;
+    if (item == form.MSauverVna) answer = h.file("saved.dizuVOZ");
+    if (item == form.MSauverCSV) answer = h.file("saved.CSV");
+    if (item == form.MSauverBmp) answer = h.file("saved.bmp");
+    if (item == form.MSauverPNG) answer = h.file("saved.png");
+    if (item == form.MImprimer) {
+        windowShown = [&] { return windows.get<TFormSelectPRN>().isVisible(); };
+        closeWindow = [&] { windows.get<TFormSelectPRN>().hide(); };
+    }
+    if (item == form.MGenerateur) {
+        windowShown = [&] { return windows.get<TFormGene>().isVisible(); };
+        closeWindow = [&] { windows.get<TFormGene>().BpFermerClick(); };
+    }
+    ASSERT_TRUE(!answer.isEmpty() || windowShown);
+
+    startLooping();
+    if (!answer.isEmpty()) dialogs.answers = {answer};
+    const std::size_t asked = dialogs.asked.size();
+    const std::size_t sent = emulator->commands().size();
+    press(item);
+    EXPECT_TRUE(h.vars->Idle);
+    EXPECT_FALSE(form.TimerBoucle->isActive());
+    EXPECT_TRUE(testsupport::waitWithEvents([&] { return parkedSince(sent); }, 5s));
+    EXPECT_FALSE(form.MGenerateur->isChecked()) << "the measuring mode keeps the check mark";
+    if (windowShown) {
+        EXPECT_TRUE(windowShown());
+    } else {
+        EXPECT_EQ(dialogs.asked.size(), asked + 1);
+        EXPECT_EQ(askedWhileLooping, 0);
+        EXPECT_TRUE(QFile::exists(answer));
+    }
+    EXPECT_FALSE(sweepArrives()) << "a sweep reached the instrument while the window was open";
+    if (closeWindow) closeWindow();
+    if (saved) {
+        // The loaded sweep is what the window shows, and stays.
+        EXPECT_EQ(h.vars->Samples, 250);
+        EXPECT_EQ(h.vars->FStartHz, saved->FStartHz);
+        EXPECT_TRUE(std::equal(saved->RawMag, saved->RawMag + 251, h.vars->RawMag));
+        EXPECT_TRUE(form.windowTitle().contains(other));
+        EXPECT_EQ(form.EditEchantillons->text(), "250");
+    }
+    EXPECT_TRUE(h.vars->Idle);
+}
+
+INSTANTIATE_TEST_SUITE_P(LoopShortcuts, StoppingShortcut, ::testing::ValuesIn(kStopping), caseName);
+
+// Quitting during the loop parks the instrument and writes the settings.
+TEST_F(LoopShortcutsTest, QuittingDuringTheLoopParksAndWritesTheSettings) {
+    TFormVna& form = h.start();
+    form.TimerBoucle->setInterval(10);
+    ASSERT_TRUE(h.showActive());
     startLooping();
     const std::size_t sent = emulator->commands().size();
     press(form.MQuitter);
@@ -168,24 +205,21 @@ TEST_F(LoopShortcutsTest, ShortcutsThatOpenAWindowOrAFileStopTheLoopFirst) {
 }
 
 // Modes and bands change what the next loop sweep measures; a disabled item does nothing.
-TEST_F(LoopShortcutsTest, OtherShortcutsLeaveTheLoopSweeping) {
+class LoopingShortcut : public LoopShortcutsTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(LoopingShortcut, LeavesTheLoopSweeping) {
     TFormVna& form = h.start();
     form.TimerBoucle->setInterval(10);
     ASSERT_TRUE(h.showActive());
-    const QSet<QString> stopping = {"MChargerVna", "MSauverVna", "MSauverCSV", "MSauverBmp",
-                                    "MSauverPNG",  "MImprimer",  "MQuitter",   "MGenerateur"};
-    int pressed = 0;
+    QAction* item = form.findChild<QAction*>(GetParam());
+    ASSERT_NE(item, nullptr);
     startLooping();
-    for (QAction* item : form.findChildren<QAction*>()) {
-        if (item->shortcut().isEmpty() || stopping.contains(item->objectName())) continue;
-        SCOPED_TRACE(item->objectName().toStdString());
-        ++pressed;
-        press(item);
-        EXPECT_FALSE(h.vars->Idle);
-        EXPECT_TRUE(sweepArrives(10s));
-    }
-    EXPECT_EQ(pressed, 33 - stopping.size());
+    press(item);
+    EXPECT_FALSE(h.vars->Idle);
+    EXPECT_TRUE(sweepArrives(10s));
     form.stopLoop();
 }
+
+INSTANTIATE_TEST_SUITE_P(LoopShortcuts, LoopingShortcut, ::testing::ValuesIn(kKeepLooping), caseName);
 
 }  // namespace
