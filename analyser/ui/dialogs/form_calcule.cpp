@@ -45,13 +45,17 @@ TFormCalcule::TFormCalcule(const analyser::ui::AnalyserContext& context)
     BpEgale->setText("=");
     EditLcResult = placed<QLineEdit>(this, "EditLcResult", 188, 28, 110, 24);
     new KeyFilterHook(EditLcResult, KeyFilter::CtrlChiffrePoint, &V.DecimalChar);
-    // The result shows whole up to eleven digits before the point: the smallest value a
-    // typed decimal gives (".0001") at the instrument's lowest frequency.
+    // The result shows whole whatever the known value: eighteen digits before the point,
+    // or beyond them the scientific form with a three-digit exponent (a known value typed
+    // with an exponent, "1E-99", takes it that far).
     const QFontMetricsF metrics(EditLcResult->font());
-    const std::string widest = platform::formatN(99999999999.99L, 18, 2, analyser::numberLocaleFor(V));
+    const platform::NumberLocale loc = analyser::numberLocaleFor(V);
+    const std::string widest[] = {platform::formatN(999999999999999999.0L, 18, 2, loc),
+                                  platform::formatN(1.23456789012345678e300L, 18, 2, loc)};
     int resultWidth = 110;
-    for (const char* unit : {" pF", " µH"})
-        resultWidth = std::max(resultWidth, boxWidthFor(*EditLcResult, widestDigits(widest + unit, metrics), 24));
+    for (const std::string& digits : widest)
+        for (const char* unit : {" pF", " µH"})
+            resultWidth = std::max(resultWidth, boxWidthFor(*EditLcResult, widestDigits(digits + unit, metrics), 24));
     EditLcResult->setGeometry(188, 28, resultWidth, 24);
     // A little above the 284 x 105 of old: the captions and the result need it.
     setFixedSize(188 + resultWidth + 8, 108);

@@ -149,20 +149,34 @@ TEST_F(CableDialogsTest, CalculatorGivesThePartnerAtMarkerOne) {
     EXPECT_EQ(h.messages.back().text, "'abc' is not a valid floating point value");
 }
 
-// The smallest value a typed decimal gives, at the instrument's lowest frequency: the
-// widest result shows whole, from its first digit.
+// The smallest values a known value of five characters gives, at the instrument's lowest
+// frequency: a typed decimal, eighteen digits before the point and the scientific form
+// (exponents). Each result shows whole, from its first digit.
 TEST_F(CableDialogsTest, CalculatorShowsItsWidestResultWhole) {
     V->FreqHz[0] = V->FMinHz;
     V->M1Index = 0;
     TFormCalcule calculator(context());
     calculator.show();
-    for (int unit : {0, 1}) {
-        calculator.EditLCconnus->setText(QString::fromStdString(V->DecimalChar) + "0001");
-        calculator.ComboBoxLC->setCurrentIndex(unit);
-        QTest::mouseClick(calculator.BpEgale, Qt::LeftButton);
-        ASSERT_GE(calculator.EditLcResult->text().size(), 20) << calculator.EditLcResult->text().toStdString();
-        EXPECT_EQ(calculator.EditLcResult->cursorPosition(), 0);
-        for (const std::string& fault : testsupport::captionsNotWhole(calculator)) ADD_FAILURE() << fault;
+    struct Case {
+        QString known;
+        int resultLength;   // at least, unit included
+    };
+    const Case cases[] = {
+        {QString::fromStdString(V->DecimalChar) + "0001", 20},
+        {"1E-11", 29},
+        {"1E-99", 25},
+    };
+    for (const Case& c : cases) {
+        for (int unit : {0, 1}) {
+            SCOPED_TRACE(c.known.toStdString() + (unit == 0 ? " uH" : " pF"));
+            calculator.EditLCconnus->setText(c.known);
+            calculator.ComboBoxLC->setCurrentIndex(unit);
+            QTest::mouseClick(calculator.BpEgale, Qt::LeftButton);
+            const QString result = calculator.EditLcResult->text();
+            ASSERT_GE(result.size(), c.resultLength) << result.toStdString();
+            EXPECT_EQ(calculator.EditLcResult->cursorPosition(), 0);
+            for (const std::string& fault : testsupport::captionsNotWhole(calculator)) ADD_FAILURE() << fault;
+        }
     }
 }
 
