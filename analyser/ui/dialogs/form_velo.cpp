@@ -5,9 +5,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "analyser/core/variables.h"
 #include "analyser/ui/lang_text.h"
@@ -41,6 +44,9 @@ private:
     QObject* m_keyWatcher;
 };
 
+constexpr int kFactorColumnWidth = 64;
+constexpr int kNotesColumnWidth = 272;
+
 }  // namespace
 
 TFormVelo::TFormVelo(const analyser::ui::AnalyserContext& context)
@@ -51,13 +57,11 @@ TFormVelo::TFormVelo(const analyser::ui::AnalyserContext& context)
     LabelTitre->setTextFormat(Qt::PlainText);
     Tableau = new QTableWidget(analyser::kVelocityRows, 2, this);
     Tableau->setObjectName("Tableau");
-    Tableau->setColumnWidth(0, 64);
-    Tableau->setColumnWidth(1, 272);
+    Tableau->setColumnWidth(0, kFactorColumnWidth);
     Tableau->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Tableau->setSelectionMode(QAbstractItemView::SingleSelection);
     Tableau->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
                              QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
-    Tableau->setMinimumSize(64 + 272 + 60, 260);
     Tableau->setItemDelegate(new FactorDelegate(V.DecimalChar, this, Tableau));
     Tableau->installEventFilter(this);
     LabelChoix = new QLabel(this);
@@ -84,6 +88,24 @@ TFormVelo::TFormVelo(const analyser::ui::AnalyserContext& context)
     connect(BpOK, &QPushButton::clicked, this, &TFormVelo::BpOKClick);
     connect(BpCancel, &QPushButton::clicked, this, &TFormVelo::BpCancelClick);
     FormCreate();
+    connect(Tableau, &QTableWidget::itemChanged, this, &TFormVelo::fitNotesColumn);
+}
+
+// The notes column is as wide as its longest note, at least its design width, and the
+// window as wide as the table: a note wider than its cell would wrap its last words out
+// of sight. Typing a longer note widens them again, as far as the screen leaves room; a
+// note wider still scrolls sideways.
+void TFormVelo::fitNotesColumn() {
+    constexpr int kHeadersAndScrollBar = 60;
+    Tableau->resizeColumnToContents(1);
+    const int notesWidth = std::max(kNotesColumnWidth, Tableau->columnWidth(1));
+    Tableau->setColumnWidth(1, notesWidth);
+    int shownWidth = notesWidth;   // of the notes column, in the table's least width
+    if (const QScreen* shownOn = screen()) {
+        const int room = shownOn->availableGeometry().width() - 100 - kFactorColumnWidth - kHeadersAndScrollBar;
+        shownWidth = std::max(kNotesColumnWidth, std::min(notesWidth, room));
+    }
+    Tableau->setMinimumSize(kFactorColumnWidth + shownWidth + kHeadersAndScrollBar, 260);
 }
 
 void TFormVelo::FormCreate() {
@@ -94,6 +116,7 @@ void TFormVelo::FormCreate() {
         Tableau->setItem(row - 1, 0, new QTableWidgetItem(QString::fromStdString(rows[row].factor)));
         Tableau->setItem(row - 1, 1, new QTableWidgetItem(QString::fromStdString(rows[row].note)));
     }
+    fitNotesColumn();
 }
 
 

@@ -42,5 +42,6 @@ protected:
 
 private:
     void FormCreate();
+    void fitNotesColumn();
     analyser::Variables& V;
 };

@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QFontMetricsF>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -111,6 +113,26 @@ TEST_F(CableDialogsTest, VelocityTableStaysOpenWithTheEditsWhenTheWriteFails) {
     EXPECT_TRUE(main.window.isEnabled());
     EXPECT_EQ(h.texts().size(), 1u);
     EXPECT_EQ(analyser::loadVelocityTable(*V)[3].note, "Mine");
+}
+
+// Every note shows on one line in its cell, the built-in ones (the first is the longest)
+// and one typed longer, with the item view's text margins on both sides.
+TEST_F(CableDialogsTest, VelocityNotesShowWholeOnOneLine) {
+    TFormVelo velo(context());
+    velo.show();
+    typeInto(velo, 5, 1, "Semi-rigid 0.141 inch, from the drawer under the bench");
+    QCoreApplication::processEvents();   // the window takes the table's new width
+    QTableWidget& table = *velo.Tableau;
+    const QFontMetricsF metrics(table.font());
+    const int margin = table.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &table) + 1;
+    for (int row = 0; row < table.rowCount(); ++row) {
+        const QString note = table.item(row, 1)->text();
+        const QRect cell = table.visualItemRect(table.item(row, 1));
+        EXPECT_LE(metrics.horizontalAdvance(note) + 2 * margin, cell.width()) << note.toStdString();
+    }
+    EXPECT_GE(table.viewport()->width(), table.columnWidth(0) + table.columnWidth(1))
+        << "the table shows both columns without scrolling";
+    EXPECT_TRUE(velo.rect().contains(table.geometry())) << "the window shows the whole table";
 }
 
 TEST_F(CableDialogsTest, CalculatorGivesThePartnerAtMarkerOne) {
