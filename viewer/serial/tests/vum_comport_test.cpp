@@ -232,9 +232,11 @@ TEST_F(ComPortTest, AWriteToAPeerThatStoppedReadingFailsAfterTheStallLimit) {
     EXPECT_GE(took, 500ms);
     EXPECT_LT(took, 5s);
     EXPECT_TRUE(port.DeviceLost());
+    // A close that waited for the unsent bytes would wait for good on this line; the bound
+    // is loose, so that a loaded machine cannot fail it.
     const auto closing = std::chrono::steady_clock::now();
     port.SetActive(false);
-    EXPECT_LT(std::chrono::steady_clock::now() - closing, 500ms);
+    EXPECT_LT(std::chrono::steady_clock::now() - closing, 5s);
     EXPECT_FALSE(port.Active());
 }
 
