@@ -5,6 +5,7 @@
 #include "analyser/ui/analyser_app.h"
 #include "analyser/ui/main_window/form_vna.h"
 #include "platform/dialogs/message_box.h"
+#include "platform/dialogs/toolkit_translation.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
     // The window captions are the program's own: no application name appended to them.
     QApplication::setApplicationDisplayName(QString());
     platform::installMessageBoxes("Divo dizuVOZ");
+    platform::installToolkitTranslation();
 
     analyser::ui::AnalyserEnvironment env;
     // The language files shipped with the program lie in Lng beside it.

@@ -7,6 +7,7 @@
 #include "uploader/ui/monitor_window.h"
 #include "uploader/ui/settings_store.h"
 #include "platform/dialogs/message_box.h"
+#include "platform/dialogs/toolkit_translation.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     app.setApplicationName("Viverav");
     platform::installMessageBoxes("Viverav");
+    platform::installToolkitTranslation();
     Settings settings;
 
     TForm1 form1(settings);

@@ -4,6 +4,7 @@
 #include <QApplication>
 
 #include "platform/dialogs/message_box.h"
+#include "platform/dialogs/toolkit_translation.h"
 #include "viewer/ui/main_form.h"
 
 int main(int argc, char** argv) {
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName("Deziru VNA");
     QApplication::setApplicationDisplayName("Deziru VNA");
     platform::installMessageBoxes(QApplication::applicationDisplayName());
+    platform::installToolkitTranslation();
     viewer::TMainForm form;
     form.show();
     return app.exec();
