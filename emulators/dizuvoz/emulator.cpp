@@ -1,11 +1,14 @@
 #include "emulators/dizuvoz/emulator.h"
 
 #include <charconv>
+#include <fstream>
+#include <iomanip>
 
 namespace dizuvoz {
 
 namespace {
-constexpr std::size_t kMaxLine = 64;   // characters of one command line
+constexpr std::size_t kMaxLine = 64;       // characters of one command line
+constexpr int kMaxLoadName = 64;           // characters read of the load file's name
 }  // namespace
 
 std::optional<Fault> parseFault(const std::string& name) {
@@ -135,6 +138,32 @@ void Emulator::logLine(const std::string& line) {
     if (m_options.log) m_options.log(line);
 }
 
+void Emulator::followLoadFile() {
+    if (m_options.loadFile.empty()) return;
+    std::ifstream file(m_options.loadFile);
+    std::string name;
+    if (!(file >> std::setw(kMaxLoadName) >> name)) return;
+    const auto load = parseLoad(name);
+    if (!load) {
+        if (name == m_refusedLoadName) return;
+        m_refusedLoadName = name;
+        std::string kept;
+        {
+            std::lock_guard lock(m_mutex);
+            kept = loadName(m_options.model.load);
+        }
+        logLine("unknown load \"" + name + "\" in " + m_options.loadFile + "; the load stays " + kept);
+        return;
+    }
+    m_refusedLoadName.clear();
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_options.model.load == *load) return;
+        m_options.model.load = *load;
+    }
+    logLine("load " + name);
+}
+
 void Emulator::answer(const Command& command, Fault fault) {
     std::chrono::milliseconds delay;
     int64_t maxPoints;
@@ -204,6 +233,7 @@ void Emulator::run() {
                 if (m_options.keepLog) m_commands.push_back(*event.command);
             }
             logLine("command " + event.command->text());
+            followLoadFile();
             answer(*event.command, fault);
         }
     }

@@ -5,6 +5,9 @@
 // each with 4 x N bytes computed from the modelled load at start + j x step DDS words.
 // It keeps serving while the program opens and closes the port between tasks.
 //
+// With a load file, the load named in it is read before each sweep, so that what hangs on
+// the port can change while the emulator runs, as on the bench.
+//
 // Faults on request: short (one byte missing), late (the reply after a delay), long
 // (extra bytes after the reply), garbage (random bytes instead of samples), silent (no
 // reply at all).
@@ -61,6 +64,9 @@ struct EmulatorOptions {
     uint32_t garbageSeed = 12345;
     int64_t maxPoints = 4000;                     // longer requests get no reply
     bool keepLog = true;                          // keep commands() and received() (fixtures)
+    // Read before each sweep: a load name in it (blanks around it are ignored) replaces
+    // the model's load; a missing or empty file, or an unknown name, leaves the load.
+    std::string loadFile;
     std::function<void(const std::string&)> log;  // one line per event, may be empty
 };
 
@@ -96,6 +102,7 @@ private:
     // after waitForCommands() applies to later commands only.
     void answer(const Command& command, Fault fault);
     void logLine(const std::string& line);
+    void followLoadFile();
 
     EmulatorOptions m_options;
     platform::PseudoTerminal m_pty;
@@ -104,6 +111,7 @@ private:
     std::vector<Command> m_commands;
     std::string m_received;
     uint32_t m_random;
+    std::string m_refusedLoadName;   // the unknown name last logged, so it is logged once
     bool m_stop = false;
     std::thread m_thread;
 };

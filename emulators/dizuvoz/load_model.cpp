@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace dizuvoz {
 
@@ -11,37 +12,42 @@ constexpr double kReferenceOhm = 50.0;
 constexpr double kLightMetresPerSecond = 299792458.0;
 constexpr double kIsolationDb = 60.0;
 
+constexpr std::pair<Load, const char*> kLoads[] = {
+#define LOAD_ENTRY(load, name) {Load::load, name},
+#include "emulators/dizuvoz/loads.def"
+#undef LOAD_ENTRY
+};
+
 std::complex<double> reflectionOf(std::complex<double> z) {
     return (z - kReferenceOhm) / (z + kReferenceOhm);
 }
 }  // namespace
 
 std::optional<Load> parseLoad(const std::string& name) {
-    if (name == "50ohm") return Load::FiftyOhm;
-    if (name == "open") return Load::Open;
-    if (name == "short") return Load::Short;
-    if (name == "antenna") return Load::Antenna;
-    if (name == "attenuator") return Load::Attenuator;
-    if (name == "cable") return Load::Cable;
+    for (const auto& [load, loadText] : kLoads) {
+        if (name == loadText) return load;
+    }
     return std::nullopt;
 }
 
 std::string loadName(Load load) {
-    switch (load) {
-    case Load::FiftyOhm: return "50ohm";
-    case Load::Open: return "open";
-    case Load::Short: return "short";
-    case Load::Antenna: return "antenna";
-    case Load::Attenuator: return "attenuator";
-    case Load::Cable: return "cable";
+    for (const auto& [each, loadText] : kLoads) {
+        if (each == load) return loadText;
     }
     return "?";
+}
+
+std::vector<std::string> loadNames() {
+    std::vector<std::string> names;
+    for (const auto& entry : kLoads) names.emplace_back(entry.second);
+    return names;
 }
 
 std::complex<double> LoadModel::reflection(double hz) const {
     hz = std::max(hz, 1.0);
     switch (load) {
-    case Load::FiftyOhm: return {0.0, 0.0};
+    case Load::FiftyOhm:
+    case Load::Through: return {0.0, 0.0};
     case Load::Open: return {1.0, 0.0};
     case Load::Short: return {-1.0, 0.0};
     case Load::Antenna: {
@@ -65,6 +71,7 @@ std::complex<double> LoadModel::transmission(double hz) const {
     hz = std::max(hz, 1.0);
     switch (load) {
     case Load::Attenuator: return std::polar(std::pow(10.0, -attenuatorDb / 20.0), 0.0);
+    case Load::Through: return {1.0, 0.0};
     case Load::Cable: {
         const double lossDb = cableDbPer100mAt10MHz * cableMetres / 100.0 * std::sqrt(hz / 10e6);
         const double angle = -2.0 * std::numbers::pi * hz * cableMetres / (cableVelocity * kLightMetresPerSecond);

@@ -9,13 +9,21 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace dizuvoz {
 
-enum class Load { FiftyOhm, Open, Short, Antenna, Attenuator, Cable };
+// Through: DUT joined straight to DET, what a transmission calibration asks for; the
+// detector's 50-ohm input terminates the DUT port.
+enum class Load {
+#define LOAD_ENTRY(load, name) load,
+#include "emulators/dizuvoz/loads.def"
+#undef LOAD_ENTRY
+};
 
 std::optional<Load> parseLoad(const std::string& name);   // "50ohm", "open", ...
 std::string loadName(Load load);
+std::vector<std::string> loadNames();                     // every load, in enum order
 
 struct LoadModel {
     Load load = Load::Antenna;

@@ -1,8 +1,10 @@
 // dizuvoz-emulator: plays the dizuVOZ instrument on a pseudo-terminal.
-//   dizuvoz-emulator [--link PATH] [--load 50ohm|open|short|antenna|attenuator|cable]
+//   dizuvoz-emulator [--link PATH] [--load LOAD] [--load-file FILE]
 //                    [--dds-factor COUNTS_PER_HZ] [--fault none|short|late|long|garbage|silent]
 //                    [--late-ms MS] [--log FILE]
-// Prints the slave device path on stdout, then serves until SIGINT or SIGTERM.
+// LOAD is one of the names in loads.def (antenna by default). Before each sweep, the load
+// named in FILE, when it names one, replaces the load.
+// Prints the slave device path on stdout, then serves until SIGINT, SIGTERM or SIGHUP.
 #include "emulators/dizuvoz/emulator.h"
 
 #include <csignal>
@@ -15,10 +17,17 @@
 
 namespace {
 
+std::string loadChoices() {
+    std::string choices;
+    for (const auto& name : dizuvoz::loadNames()) choices += (choices.empty() ? "" : "|") + name;
+    return choices;
+}
+
 void usage() {
-    std::cerr << "usage: dizuvoz-emulator [--link PATH] [--load 50ohm|open|short|antenna|attenuator|cable]\n"
-                 "                        [--dds-factor COUNTS_PER_HZ] [--fault none|short|late|long|garbage|silent]\n"
-                 "                        [--late-ms MS] [--log FILE]\n";
+    std::cerr << "usage: dizuvoz-emulator [--link PATH] [--load " << loadChoices() << "]\n"
+                 "                        [--load-file FILE] [--dds-factor COUNTS_PER_HZ]\n"
+                 "                        [--fault none|short|late|long|garbage|silent] [--late-ms MS] [--log FILE]\n"
+                 "  --load-file FILE   before each sweep, the load named in FILE replaces the load\n";
 }
 
 bool parseDouble(const std::string& text, double& value) {
@@ -54,10 +63,12 @@ int main(int argc, char** argv) {
         } else if (arg == "--load") {
             const auto load = dizuvoz::parseLoad(value);
             if (!load) {
-                std::cerr << "dizuvoz-emulator: unknown load \"" << value << "\"\n";
+                std::cerr << "dizuvoz-emulator: unknown load \"" << value << "\" (" << loadChoices() << ")\n";
                 return 2;
             }
             options.model.load = *load;
+        } else if (arg == "--load-file") {
+            options.loadFile = value;
         } else if (arg == "--dds-factor") {
             if (!parseDouble(value, options.ddsFactor)) {
                 std::cerr << "dizuvoz-emulator: bad DDS factor \"" << value << "\"\n";

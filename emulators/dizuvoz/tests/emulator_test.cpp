@@ -1,7 +1,9 @@
 #include "emulators/dizuvoz/emulator.h"
 
+#include "analyser/core/calibration.h"
 #include "analyser/core/compute_measures.h"
 #include "platform/serial/serial_port.h"
+#include "testing/temp_dir.h"
 #include "testing/wait_until.h"
 
 #include <gtest/gtest.h>
@@ -10,8 +12,11 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <numbers>
+#include <optional>
 #include <thread>
+#include <vector>
 
 namespace dizuvoz {
 namespace {
@@ -102,7 +107,8 @@ TEST(LoadModel, AnalyserReadsTheModelledLoads) {
 TEST(LoadModel, AnalyserArithmeticInvertsTheWords) {
     struct Case { Load load; bool transmission; };
     const Case cases[] = {{Load::Open, false},       {Load::Short, false},      {Load::Antenna, false},
-                          {Load::Cable, false},      {Load::Attenuator, true},  {Load::Cable, true}};
+                          {Load::Cable, false},      {Load::Attenuator, true},  {Load::Cable, true},
+                          {Load::Through, true}};
     constexpr double kHalfLossCount = 30.0 / 1023.0 + 1e-9;
     constexpr double kHalfPhaseCount = 90.0 / 1023.0 + 1e-9;
     for (const auto& c : cases) {
@@ -142,6 +148,25 @@ TEST(LoadModel, AntennaDipsAtItsResonance) {
     EXPECT_NEAR(v->SwrRatio[best], 1.2, 0.05);   // 60 ohm on 50 ohm
     EXPECT_NEAR(v->RsOhm[best], 60.0, 2.0);
     EXPECT_GT(v->SwrRatio[best + 100], 5.0);
+}
+
+// The emulated instrument is ideal: a calibration taken on what each step asks for (nothing
+// connected for reflection, DUT joined to DET for transmission) corrects nothing, so the
+// loads then read as they are. Taken on the antenna it would distort every later sweep.
+TEST(LoadModel, CalibrationLoadsGiveZeroCorrections) {
+    struct Case { Load load; bool transmission; bool sound; };
+    const Case cases[] = {{Load::Open, false, true}, {Load::Through, true, true}, {Load::Antenna, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(loadName(c.load));
+        const auto v = measure(c.load, c.transmission);
+        int largest = 0;   // counts of 60/1023 dB
+        for (int i = 0; i <= 500; ++i) largest = std::max(largest, std::abs(analyser::calibrationEntry(v->RawMag[i], false)));
+        if (c.sound) {
+            EXPECT_EQ(largest, 0);
+        } else {
+            EXPECT_GT(largest, 300) << "at its resonance the antenna returns about 20 dB less than the open end";
+        }
+    }
 }
 
 TEST(Emulator, ServesAcrossOpenAndCloseOfThePort) {
@@ -191,6 +216,60 @@ TEST(Emulator, FaultsShapeTheReply) {
             EXPECT_NE(reply.substr(0, 20), good);
         }
     }
+}
+
+// The load file is read before each sweep: a known name there becomes the load; a missing
+// or empty file, or an unknown name, leaves the load as it was.
+TEST(Emulator, LoadFileNamesTheLoadOfEachSweep) {
+    testsupport::TempDir dir;
+    const std::string loadFile = dir.file("load");
+    std::mutex logMutex;
+    std::vector<std::string> log;
+    EmulatorOptions options;
+    options.loadFile = loadFile;
+    options.log = [&](const std::string& line) {
+        std::lock_guard lock(logMutex);
+        log.push_back(line);
+    };
+    Emulator emulator(options);
+    Emulator reference(EmulatorOptions{});
+    platform::SerialPort port;
+    port.open(emulator.slavePath(), platform::SerialSettings{}, "COM9");
+
+    struct Step { std::optional<std::string> file; Load load; };   // no file: removed
+    const Step steps[] = {
+        {std::nullopt, Load::Antenna},    {"open\n", Load::Open},       {"  short \n\n", Load::Short},
+        {"bogus\n", Load::Short},         {"", Load::Short},            {"through", Load::Through},
+        {std::nullopt, Load::Through},    {"antenna\nopen\n", Load::Antenna},
+    };
+    const Command sweep{0, 10737523, 5, 3844033};
+    const Command through{1, 10737523, 5, 3844033};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.file ? "file \"" + *step.file + "\"" : std::string("no file"));
+        if (step.file) {
+            dir.writeFile("load", *step.file);
+        } else {
+            std::remove(loadFile.c_str());
+        }
+        LoadModel model;
+        model.load = step.load;
+        reference.setLoad(model);
+        for (const Command& command : {sweep, through}) {
+            port.write(std::to_string(command.mode) + "\r10737523\r5\r3844033\r");
+            std::string reply;
+            ASSERT_TRUE(testsupport::waitUntil([&] {
+                reply += port.readAll();
+                return reply.size() >= 20;
+            }));
+            EXPECT_EQ(reply, reference.replyFor(command)) << "mode " << command.mode;
+        }
+    }
+    std::lock_guard lock(logMutex);
+    EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                            [](const std::string& line) { return line.find("unknown load \"bogus\"") == 0; }),
+              1)
+        << "an unknown name is reported once, not at every sweep";
+    EXPECT_NE(std::find(log.begin(), log.end(), "load open"), log.end());
 }
 
 }  // namespace
