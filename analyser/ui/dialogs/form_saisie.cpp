@@ -75,7 +75,7 @@ void TFormSaisie::Open(uint8_t inputMode, const QString& purpose, QWidget* calle
 
 void TFormSaisie::setCallerEnabled(bool enabled) {
     if (!m_callerGiven) ModelessDialog::setCallerEnabled(enabled);
-    else if (m_caller) m_caller->setEnabled(enabled);
+    else if (m_caller) m_callerFocus.setWindowEnabled(*m_caller, enabled);
 }
 
 void TFormSaisie::showEvent(QShowEvent* event) {

@@ -13,6 +13,7 @@
 
 #include "analyser/ui/analyser_context.h"
 #include "analyser/ui/dialogs/modeless_dialog.h"
+#include "analyser/ui/widgets/focus_keeper.h"
 
 class QLabel;
 class QLineEdit;
@@ -58,5 +59,6 @@ private:
     analyser::Variables& V;
     QPointer<QWidget> m_caller;
     bool m_callerGiven = false;   // m_caller may vanish; the main window is then not meant
+    analyser::ui::FocusKeeper m_callerFocus;   // the given caller's, back when it is enabled
     EntryAction m_cableLengthAction;
 };

@@ -17,6 +17,7 @@
 #include "analyser/render/draw_graph.h"
 #include "analyser/ui/analyser_context.h"
 #include "analyser/ui/main_window_actions.h"
+#include "analyser/ui/widgets/focus_keeper.h"
 
 class QAction;
 class QActionGroup;
@@ -73,7 +74,7 @@ public:
     void startLoop() override;
     void stopLoop() override;
     void extenderOff() override { MultiplicateurNonClick(); }
-    void setMainEnabled(bool enabled) override { setEnabled(enabled); }
+    void setMainEnabled(bool enabled) override;   // form_vna_keys.cpp
     void setPrintAvailable(bool available) override;
     void printGraph(const QString& printerName) override;
     bool enterMarkerFrequency(int marker, const QString& text) override;
@@ -298,6 +299,9 @@ private:
     bool autoMeasurePass(int pass);
     bool shortcutWindowActive() const;
     bool spaceSweeps() const;   // Space would press BpUneMesure now
+    // Where the focus goes when no control has a better claim: "1 Sweep", so that Enter
+    // makes one sweep and never starts the loop; the start edit while it is disabled.
+    QWidget* oneSweepFocus() const;
     bool menuShortcutOverEdit(QObject* watched, QKeyEvent* key) const;
     std::string loopStoppedCaption() const;
     void connectMarkerControls();
@@ -335,6 +339,7 @@ private:
     int m_markerEntry = 0;               // marker whose typed frequency is being placed
     const QEvent* m_keySeen = nullptr;   // key press being propagated (see eventFilter)
     QPointer<QWidget> m_keyReceiver;      // its last receiver
+    analyser::ui::FocusKeeper m_focusKeeper{[this] { return oneSweepFocus(); }};   // behind dialogs
     QString m_openDialogName;             // the open dialog's last chosen file
     QString m_saveDialogName;             // the save dialog's last file (data and CSV)
 };

@@ -213,8 +213,7 @@ void TFormVna::FormVNACreate() {
     V.GraphWidth = width() - 130;
     V.GraphHeight = height() - 180;
     DrawGraph();
-    // Enter from here makes one sweep, never starts the loop.
-    (BpUneMesure->isEnabled() ? static_cast<QWidget*>(BpUneMesure) : EditFrDebut)->setFocus();
+    oneSweepFocus()->setFocus();
     m_created = true;
 }
 

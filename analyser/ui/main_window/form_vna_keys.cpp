@@ -18,6 +18,14 @@ bool TFormVna::shortcutWindowActive() const {
 
 bool TFormVna::spaceSweeps() const { return shortcutWindowActive() && BpUneMesure->isEnabled(); }
 
+QWidget* TFormVna::oneSweepFocus() const {
+    return BpUneMesure->isEnabled() ? static_cast<QWidget*>(BpUneMesure) : EditFrDebut;
+}
+
+// A dialog over this window: once the window takes input again, the control that had the
+// focus has it again, else "1 Sweep".
+void TFormVna::setMainEnabled(bool enabled) { m_focusKeeper.setWindowEnabled(*this, enabled); }
+
 void TFormVna::FormShortCut(int key) {
     const bool active = shortcutWindowActive();
     if (key == Qt::Key_Escape) {

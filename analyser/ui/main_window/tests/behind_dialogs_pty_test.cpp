@@ -1,0 +1,277 @@
+// The main window behind the windows it opens and after them, against the emulated
+// instrument on a real pseudo-terminal: once a window has closed the focus is back where
+// it was, so that Enter makes one sweep and never starts continuous sweeping.
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+#include <gtest/gtest.h>
+
+#include "analyser/ui/analyser_windows.h"
+#include "analyser/ui/dialogs/form_apropos.h"
+#include "analyser/ui/dialogs/form_bandes.h"
+#include "analyser/ui/dialogs/form_gene.h"
+#include "analyser/ui/dialogs/form_saisie.h"
+#include "analyser/ui/dialogs/form_selectprn.h"
+#include "analyser/ui/tests/emulated_instrument.h"
+#include "analyser/ui/tests/window_harness.h"
+#include "platform/dialogs/message_box.h"
+#include "platform/serial/serial_port.h"
+#include "testing/qt_application.h"
+
+using analyser::ui::AnalyserWindows;
+using analyser::ui::test::EmulatedInstrument;
+using analyser::ui::test::WindowHarness;
+using namespace std::chrono_literals;
+
+namespace {
+
+bool isSweep(const dizuvoz::Command& c) { return c.count > 1; }
+
+// A double click as the window system delivers it: a click, then the second press.
+void doubleClick(QWidget* w, QPoint at = {}) {
+    QTest::mouseClick(w, Qt::LeftButton, {}, at);
+    QTest::mouseDClick(w, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(w, Qt::LeftButton, {}, at);
+}
+
+std::string focusName() {
+    const QWidget* w = QApplication::focusWidget();
+    return w ? w->objectName().toStdString() : "no focus";
+}
+
+// Shows the program's real message boxes while alive and answers each with Enter, as a
+// user does; the handler in force before comes back at the end.
+class EnterOnMessageBoxes {
+public:
+    EnterOnMessageBoxes() : m_previous(platform::setMessageHandler({})) {
+        platform::installMessageBoxes("Divo dizuVOZ");
+        QObject::connect(&m_presser, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            if (box == m_pressed) {   // Enter did not close it: closed here, and reported
+                enterFailed = true;
+                box->done(QMessageBox::Ok);
+                return;
+            }
+            texts.push_back(box->text().toStdString());
+            m_pressed = box;
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        m_presser.start(10);
+    }
+    ~EnterOnMessageBoxes() { platform::setMessageHandler(m_previous); }
+
+    std::vector<std::string> texts;
+    bool enterFailed = false;
+
+private:
+    platform::MessageHandler m_previous;
+    QTimer m_presser;
+    QMessageBox* m_pressed = nullptr;
+};
+
+class BehindDialogsTest : public ::testing::Test {
+protected:
+    TFormVna& f() { return h.form(); }
+    AnalyserWindows& windows() { return h.app->windows(); }
+
+    std::size_t sweepsSent() const {
+        const auto sent = emulator->commands();
+        return static_cast<std::size_t>(std::count_if(sent.begin(), sent.end(), isSweep));
+    }
+    // The window takes the keyboard, and the toolkit has given one of its controls the focus.
+    static bool takesTheKeyboard(QWidget& window) {
+        window.activateWindow();
+        return testsupport::waitWithEvents(
+            [&] { return QApplication::activeWindow() == &window && QApplication::focusWidget(); }, 5s);
+    }
+    bool mainWindowActive() { return takesTheKeyboard(f()); }
+    // Enter from the keyboard, to whichever control of the active window has the focus;
+    // true when it made exactly one sweep followed by the park, and left the loop idle.
+    bool enterMakesOneSweep() {
+        const std::size_t sweeps = sweepsSent();
+        QTest::keyClick(f().windowHandle(), Qt::Key_Return);
+        const bool swept = testsupport::waitWithEvents(
+            [&] {
+                const auto sent = emulator->commands();
+                return sweepsSent() == sweeps + 1 && EmulatedInstrument::isPark(sent.back());
+            },
+            10s);
+        return swept && sweepsSent() == sweeps + 1 && h.vars->Idle && !f().TimerBoucle->isActive();
+    }
+
+    WindowHarness h;
+    EmulatedInstrument instrument{h, {}};
+    dizuvoz::Emulator* emulator = instrument.emulator.get();
+};
+
+// One kind of window opened from the main window and closed again as a user does; the
+// focus then belongs to `focused`.
+struct WindowCase {
+    const char* name;
+    std::function<void(TFormVna&, AnalyserWindows&)> open;
+    std::function<void(TFormVna&, AnalyserWindows&)> close;
+    std::function<QWidget*(TFormVna&)> focused;
+};
+
+void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.name; }
+
+QWidget* singleSweep(TFormVna& f) { return f.BpUneMesure; }
+
+const WindowCase kWindows[] = {
+    {"Generator", [](TFormVna& f, AnalyserWindows&) { f.MGenerateur->trigger(); },
+     [](TFormVna&, AnalyserWindows& w) { QTest::mouseClick(w.get<TFormGene>().BpFermer, Qt::LeftButton); },
+     singleSweep},
+    // Closing the generator returns to the Antenna mode, which hides the velocity factor's
+    // edit that had the focus.
+    {"GeneratorFromCableLength",
+     [](TFormVna& f, AnalyserWindows&) {
+         f.MLongueur->trigger();
+         QTest::mouseClick(f.EditVelo, Qt::LeftButton);
+         f.MGenerateur->trigger();
+     },
+     [](TFormVna&, AnalyserWindows& w) { QTest::mouseClick(w.get<TFormGene>().BpFermer, Qt::LeftButton); },
+     singleSweep},
+    {"About", [](TFormVna& f, AnalyserWindows&) { f.MApropos->trigger(); },
+     [](TFormVna&, AnalyserWindows& w) { QTest::mouseClick(w.get<TFormApropos>().BpOk, Qt::LeftButton); },
+     singleSweep},
+    {"AboutClosedWithEsc", [](TFormVna& f, AnalyserWindows&) { f.MApropos->trigger(); },
+     [](TFormVna&, AnalyserWindows& w) { QTest::keyClick(&w.get<TFormApropos>(), Qt::Key_Escape); }, singleSweep},
+    // The double click puts the focus on the marker's box, where it comes back.
+    {"MarkerFrequencyEntry", [](TFormVna& f, AnalyserWindows&) { doubleClick(f.EditFrM1); },
+     [](TFormVna&, AnalyserWindows& w) {
+         TFormSaisie& entry = w.get<TFormSaisie>();
+         QTest::keyClicks(entry.EditSaisieFr, "90");
+         QTest::keyClick(entry.EditSaisieFr, Qt::Key_Return);
+     },
+     [](TFormVna& f) -> QWidget* { return f.EditFrM1; }},
+    {"CableLengthEntry",
+     [](TFormVna& f, AnalyserWindows&) {
+         f.MLongueur->trigger();
+         f.BpCoefLongClick();
+     },
+     [](TFormVna&, AnalyserWindows& w) { QTest::keyClick(w.get<TFormSaisie>().EditSaisieFr, Qt::Key_Escape); },
+     singleSweep},
+    {"PrinterChoice",
+     [](TFormVna& f, AnalyserWindows&) {
+         f.setPrintAvailable(true);   // the choice opens whatever printers there are
+         f.MImprimer->trigger();
+     },
+     [](TFormVna&, AnalyserWindows& w) { QTest::mouseClick(w.get<TFormSelectPRN>().BpCancel, Qt::LeftButton); },
+     singleSweep},
+};
+
+class EnterAfterWindow : public BehindDialogsTest, public ::testing::WithParamInterface<WindowCase> {};
+
+TEST_P(EnterAfterWindow, MakesOneSweepWithTheFocusWhereItWas) {
+    const WindowCase& c = GetParam();
+    TFormVna& form = h.start();
+    form.TimerBoucle->setInterval(10);   // a loop started by mistake would sweep at once
+    ASSERT_TRUE(h.showActive());
+
+    ASSERT_EQ(QApplication::focusWidget(), form.BpUneMesure) << "at start-up";
+    c.open(form, windows());
+    ASSERT_FALSE(form.isEnabled()) << "the window did not open over the main window";
+    c.close(form, windows());
+    ASSERT_TRUE(form.isEnabled());
+    ASSERT_TRUE(mainWindowActive());
+    EXPECT_EQ(focusName(), c.focused(form)->objectName().toStdString());
+    EXPECT_TRUE(enterMakesOneSweep());
+}
+
+INSTANTIATE_TEST_SUITE_P(BehindDialogs, EnterAfterWindow, ::testing::ValuesIn(kWindows),
+                         [](const ::testing::TestParamInfo<WindowCase>& info) { return info.param.name; });
+
+// A real message box over the generator, which then ends at once: the port is held by
+// another program. Enter closes the box, and the next Enter sweeps once.
+TEST_F(BehindDialogsTest, EnterAfterAWindowAndItsMessageBoxMakesOneSweep) {
+    TFormVna& form = h.start();
+    form.TimerBoucle->setInterval(10);
+    ASSERT_TRUE(h.showActive());
+    std::optional<platform::SerialPort> holder(std::in_place);
+    holder->open(emulator->slavePath(), {});
+    {
+        EnterOnMessageBoxes boxes;
+        form.MGenerateur->trigger();
+        EXPECT_FALSE(boxes.enterFailed);
+        ASSERT_EQ(boxes.texts.size(), 1u);
+        EXPECT_FALSE(windows().get<TFormGene>().isVisible());
+    }
+    holder.reset();
+    ASSERT_TRUE(form.isEnabled());
+    ASSERT_TRUE(mainWindowActive());
+    EXPECT_EQ(focusName(), "BpUneMesure");
+    EXPECT_TRUE(enterMakesOneSweep());
+}
+
+// The control that had the focus is back unless it was disabled meanwhile; "1 Sweep"
+// then takes it.
+TEST_F(BehindDialogsTest, FocusGoesBackToItsControlOrToOneSweepWhenThatWasDisabled) {
+    TFormVna& form = h.start();
+    form.TimerBoucle->setInterval(10);
+    ASSERT_TRUE(h.showActive());
+    TFormApropos& about = windows().get<TFormApropos>();
+    struct Case {
+        QWidget* focused;
+        bool disabledMeanwhile;
+        QWidget* expected;
+    };
+    const Case cases[] = {
+        {form.EditEchantillons, false, form.EditEchantillons},
+        {form.TraceSWR, false, form.TraceSWR},
+        {form.EditCalageRl, true, form.BpUneMesure},
+        {form.BpMesureBoucle, true, form.BpUneMesure},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.focused->objectName().toStdString());
+        c.focused->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), c.focused);
+        form.MApropos->trigger();
+        ASSERT_FALSE(form.isEnabled());
+        if (c.disabledMeanwhile) c.focused->setEnabled(false);
+        QTest::mouseClick(about.BpOk, Qt::LeftButton);
+        ASSERT_TRUE(mainWindowActive());
+        EXPECT_EQ(focusName(), c.expected->objectName().toStdString());
+        EXPECT_TRUE(enterMakesOneSweep());
+        c.focused->setEnabled(true);
+    }
+}
+
+// The band table disables itself while its entry dialog is open, and gets its focus back.
+TEST_F(BehindDialogsTest, BandTableGetsItsFocusBackAfterItsEntry) {
+    TFormVna& form = h.start();
+    ASSERT_TRUE(h.showActive());
+    TFormBandes& bands = windows().get<TFormBandes>();
+    form.MBandespredefinisS->trigger();
+    ASSERT_TRUE(bands.isVisible());
+    ASSERT_TRUE(takesTheKeyboard(bands));
+    QTableWidgetItem* cell = bands.GrilleBande->item(5, 1);
+    doubleClick(bands.GrilleBande->viewport(), bands.GrilleBande->visualItemRect(cell).center());
+    TFormSaisie& entry = windows().get<TFormSaisie>();
+    ASSERT_TRUE(entry.isVisible());
+    ASSERT_FALSE(bands.isEnabled());
+    QTest::keyClicks(entry.EditSaisieFr, "14.1");
+    QTest::keyClick(entry.EditSaisieFr, Qt::Key_Return);
+    ASSERT_TRUE(bands.isEnabled());
+    // Its own, before the window system activates it again: the toolkit would give the
+    // focus to the window's first control then.
+    EXPECT_EQ(bands.focusWidget(), bands.GrilleBande);
+    EXPECT_EQ(cell->text(), "14.1");
+    ASSERT_TRUE(takesTheKeyboard(bands));
+    EXPECT_EQ(focusName(), "GrilleBande");
+    bands.BpCancelClick();
+}
+
+}  // namespace

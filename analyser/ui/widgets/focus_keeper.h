@@ -1,0 +1,28 @@
+#pragma once
+// Takes a window's input away and gives it back with the focus where it was. Disabling a
+// window drops its focused control, and once it takes input again the toolkit gives the
+// focus to its first control: behind the main window's dialogs that was "x Sweeps", which
+// Enter then pressed.
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+namespace analyser::ui {
+
+class FocusKeeper {
+public:
+    // fallback (may be empty) names the control that takes the focus when the one that had
+    // it is gone, hidden or disabled by the time the window takes input again.
+    explicit FocusKeeper(std::function<QWidget*()> fallback = {}) : m_fallback(std::move(fallback)) {}
+
+    // Disables or enables window. A window disabled twice keeps the focus it had before the
+    // first time.
+    void setWindowEnabled(QWidget& window, bool enabled);
+
+private:
+    std::function<QWidget*()> m_fallback;
+    QPointer<QWidget> m_window;   // the window whose focus is kept
+    QPointer<QWidget> m_focus;    // its control that had the focus
+};
+
+}  // namespace analyser::ui
