@@ -22,6 +22,7 @@
 #include "analyser/ui/main_window/form_vna.h"
 #include "analyser/ui/widgets/event_hook.h"
 #include "analyser/ui/widgets/key_filters.h"
+#include "analyser/ui/widgets/measurement_picture.h"
 #include "analyser/ui/widgets/placed_widget.h"
 #include "analyser/ui/widgets/text_box_width.h"
 #include "analyser/ui/widgets/led.h"
@@ -327,7 +328,7 @@ void TFormVna::buildControls() {
     BpunZoom->setText("unZoom");
     BpunZoom->setEnabled(false);
 
-    Image = placed<QLabel>(client, "Image", kGraphLeft, 100, 529, 385);
+    Image = placed<analyser::ui::MeasurementPicture>(client, "Image", kGraphLeft, 100, 529, 385);
     Image->setCursor(Qt::CrossCursor);
     Image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 

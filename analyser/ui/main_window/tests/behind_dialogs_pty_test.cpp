@@ -1,9 +1,12 @@
 // The main window behind the windows it opens and after them, against the emulated
-// instrument on a real pseudo-terminal: once a window has closed the focus is back where
-// it was, so that Enter makes one sweep and never starts continuous sweeping.
+// instrument on a real pseudo-terminal: the graph keeps its colours while the window is
+// disabled, and once a window has closed the focus is back where it was, so that Enter
+// makes one sweep and never starts continuous sweeping.
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -272,6 +275,28 @@ TEST_F(BehindDialogsTest, BandTableGetsItsFocusBackAfterItsEntry) {
     ASSERT_TRUE(takesTheKeyboard(bands));
     EXPECT_EQ(focusName(), "GrilleBande");
     bands.BpCancelClick();
+}
+
+// The graph is a measurement, not a control: behind a dialog it keeps the colours of its
+// curves, markers and legend, pixel for pixel.
+TEST_F(BehindDialogsTest, GraphKeepsItsColoursWhileTheWindowIsDisabled) {
+    TFormVna& form = h.start();
+    ASSERT_TRUE(h.showActive());
+    form.TraceM1->setChecked(true);
+    form.TraceMini->setChecked(true);
+    ASSERT_TRUE(analyser::ui::test::sweepTenToTwentyMHz(form));
+    const QImage enabled = form.Image->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRgb swr = form.ShapeSwr->palette().color(QPalette::Window).rgb();   // the legend's
+    int swrPixels = 0;
+    for (int y = 0; y < enabled.height(); ++y)
+        for (int x = 0; x < enabled.width(); ++x) swrPixels += enabled.pixel(x, y) == swr;
+    ASSERT_GT(swrPixels, 100) << "no SWR curve to compare";
+
+    form.MApropos->trigger();
+    ASSERT_FALSE(form.isEnabled());
+    const QImage disabled = form.Image->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_TRUE(disabled == enabled) << "the graph greys behind the dialog";
+    windows().get<TFormApropos>().BpOkClick();
 }
 
 }  // namespace
