@@ -47,6 +47,10 @@ void TFormVna::ApplyMode() {
     PanelRx->setVisible(c.panelRx);
     PanelBwQ->setVisible(c.panelBwQ);
     PanelMini->setVisible(c.panelMini);
+    // The minimum's boxes under the quantities' columns belong to its row, not to the
+    // columns' panels: shown or hidden with it.
+    for (QLineEdit* box : {EditSwrSwr, EditZSwr, EditRlSwr, EditPhaseSwr, EditRsSwr, EditXsSwr})
+        box->setVisible(c.panelMini);
     PanelPertes->setVisible(c.panelPertes);
     PanelLong->setVisible(c.panelLong);
     GrosM1->setVisible(c.bigReadouts);

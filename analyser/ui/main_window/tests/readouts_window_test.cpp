@@ -1,4 +1,5 @@
 // The graph's read-outs reach the main window's boxes and labels.
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QImage>
@@ -84,6 +85,32 @@ TEST(FormVnaReadouts, EachRowOfBoxesHasTheBackgroundOfItsBigReadout) {
         const QImage picture = box->grab().toImage();
         EXPECT_EQ(picture.pixelColor(picture.width() / 2, picture.height() / 2), colour)
             << box->objectName().toStdString();
+    }
+}
+
+// The SWR minimum's row, its caption and its box in every column, shows and hides as one
+// with PanelMini: only the Antenna mode shows it, and no lime box stays behind elsewhere.
+TEST(FormVnaReadouts, TheMinimumRowShowsWholeOrNotAtAllInEveryMode) {
+    WindowHarness h;
+    TFormVna& f = h.start();
+    f.show();
+    struct Case {
+        const char* mode;
+        QAction* item;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"Cable loss", f.MPerte, false},  {"Antenna", f.MAntenne, true},
+        {"Cable length", f.MLongueur, false}, {"Antenna", f.MAntenne, true},
+        {"Transmission", f.MTransmission, false}, {"Antenna", f.MAntenne, true},
+    };
+    const QWidget* row[] = {f.PanelMini->findChild<QLabel*>("LabelMini"), f.EditFrSwr, f.EditSwrSwr, f.EditZSwr,
+                            f.EditRlSwr, f.EditPhaseSwr, f.EditRsSwr, f.EditXsSwr};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        c.item->trigger();
+        EXPECT_EQ(f.PanelMini->isVisible(), c.shown);
+        for (const QWidget* part : row) EXPECT_EQ(part->isVisible(), c.shown) << part->objectName().toStdString();
     }
 }
 
