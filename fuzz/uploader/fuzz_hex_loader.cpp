@@ -1,9 +1,13 @@
 // The Intel HEX loader on any text, as flash and as EEPROM. Every outcome is logged with
 // its texts; the image is reset by each load, nothing lies outside the stored range, and
-// what loads comes back the same when written out as HEX and loaded again.
+// what loads comes back the same when written out as HEX and loaded again. A record whose
+// sum is wrong is refused at its line: every record line the load took (or 32 spread over
+// them), its checksum changed, ends the load of the text up to it there, with the message
+// for that line. (Written out, every sum is right: only this finds a sum left unchecked.)
 #include "uploader/core/hex_loader.h"
 #include "uploader/core/tests/hex_text.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -27,6 +31,7 @@ bool isLineError(const std::string& s, std::string_view prefix) {
 struct Texts {
     const char* open;
     std::vector<const char*> lineErrors;
+    const char* badRecord;   // the one of lineErrors for a wrong sum
     const char* outOfRange;
     const char* noEndRecord;
     const char* empty;
@@ -52,6 +57,65 @@ void checkLog(const std::vector<std::string>& log, HexLoad result, std::uint32_t
     if (!known) std::abort();
 }
 
+// The lines as the loader reads them: at most 511 characters, through the first LF.
+std::vector<std::string_view> linesOf(std::string_view text) {
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
+        std::size_t n = std::min<std::size_t>(text.size(), 511);
+        if (const std::size_t lf = text.substr(0, n).find('\n'); lf != std::string_view::npos) n = lf + 1;
+        lines.push_back(text.substr(0, n));
+        text.remove_prefix(n);
+    }
+    return lines;
+}
+
+// The byte whose two digits start at `at`; the line holds them.
+unsigned fieldAt(std::string_view line, std::size_t at) { return HexDigit(line[at]) * 16u + HexDigit(line[at + 1]); }
+
+// The record as the loader reads it ends at the first CR, LF or NUL.
+bool isEndRecord(std::string_view line) {
+    return line.substr(0, line.find_first_of(std::string_view("\r\n\0", 3))).size() >= 9 && line[0] == ':' &&
+           fieldAt(line, 7) == 0x01;
+}
+
+// Where the low digit of a taken record's checksum is: after count data bytes, two for
+// the address records.
+std::size_t checksumLowDigit(std::string_view line) {
+    const unsigned type = fieldAt(line, 7);
+    return 10 + 2 * (type == 0x02 || type == 0x04 ? 2 : fieldAt(line, 1));
+}
+
+// Record lines the load took before the line it stopped at (none known when it went out
+// of range).
+std::size_t recordsTaken(const std::vector<std::string_view>& lines, HexLoad result, const std::string& last,
+                         const Texts& t) {
+    if (result == HexLoad::Loaded)
+        return static_cast<std::size_t>(std::find_if(lines.begin(), lines.end(), isEndRecord) - lines.begin());
+    if (result == HexLoad::NoEndRecord) {
+        if (last != (lines.empty() ? std::string(t.empty) : t.noEndRecord + std::to_string(lines.size()))) std::abort();
+        return lines.size();
+    }
+    for (const char* prefix : t.lineErrors)
+        if (isLineError(last, prefix)) return std::stoul(last.substr(std::string_view(prefix).size())) - 1;
+    return 0;
+}
+
+template <typename Load>
+void checkWrongSums(std::string_view text, HexLoad result, const std::string& last, const Texts& t, Load load) {
+    const std::vector<std::string_view> lines = linesOf(text);
+    const std::size_t taken = recordsTaken(lines, result, last, t), tries = std::min<std::size_t>(taken, 32);
+    for (std::size_t j = 0; j < tries; ++j) {
+        const std::size_t i = tries == taken ? j : j * (taken - 1) / (tries - 1);
+        const std::size_t start = static_cast<std::size_t>(lines[i].data() - text.data());
+        std::string wrong(text.substr(0, start + lines[i].size()));
+        char& digit = wrong[start + checksumLowDigit(lines[i])];
+        digit = "0123456789ABCDEF"[(HexDigit(digit) + 1) & 15];
+        std::vector<std::string> log;
+        if (load(wrong, log) != HexLoad::Broken || log.size() != 2 || log[1] != t.badRecord + std::to_string(i + 1))
+            std::abort();
+    }
+}
+
 void checkRange(std::uint32_t min, std::uint32_t max, std::uint32_t size) {
     if (min == kNoAddress ? max != 0 : (min > max || max >= size)) std::abort();
 }
@@ -59,6 +123,7 @@ void checkRange(std::uint32_t min, std::uint32_t max, std::uint32_t size) {
 void fuzzFlash(std::string_view text) {
     static const Texts texts{"Open Flash Hex File",
                              {"Error in Flash Hex File Line "},
+                             "Error in Flash Hex File Line ",
                              "Flash Hex File Out Of Range ",
                              "No End Record in Flash Hex File After Line ",
                              "Flash Hex File Empty",
@@ -69,6 +134,10 @@ void fuzzFlash(std::string_view text) {
     const bool loaded = result == HexLoad::Loaded;
     checkLog(log, result, image->FlashMin, image->FlashMax, texts);
     checkRange(image->FlashMin, image->FlashMax, kFlashImageBytes);
+    checkWrongSums(text, result, log[1], texts, [](std::string_view wrong, std::vector<std::string>& got) {
+        static auto scratch = std::make_unique<FlashImageData>();
+        return LoadFlashHexText(wrong, *scratch, [&](const std::string& line) { got.push_back(line); });
+    });
     for (std::uint32_t a = 0; a < kFlashImageBytes; ++a)
         if ((a < image->FlashMin || a > image->FlashMax) && image->FlashImage[a] != 0xFF) std::abort();
 
@@ -93,6 +162,7 @@ void fuzzFlash(std::string_view text) {
 void fuzzEeprom(std::string_view text) {
     static const Texts texts{"Open EEprom Hex File",
                              {"Error in File Hex EEprom Line ", "Error in Hex EEprom File Line "},
+                             "Error in Hex EEprom File Line ",
                              "EEprom Hex File Out Of Range ",
                              "No End Record in EEprom Hex File After Line ",
                              "EEprom Hex File Empty",
@@ -102,6 +172,10 @@ void fuzzEeprom(std::string_view text) {
     const HexLoad result = LoadEEpromHexText(text, image, [&](const std::string& line) { log.push_back(line); });
     checkLog(log, result, image.EepromMin, image.EepromMax, texts);
     checkRange(image.EepromMin, image.EepromMax, kEepromImageBytes);
+    checkWrongSums(text, result, log[1], texts, [](std::string_view wrong, std::vector<std::string>& got) {
+        EepromImageData scratch;
+        return LoadEEpromHexText(wrong, scratch, [&](const std::string& line) { got.push_back(line); });
+    });
     for (std::uint32_t a = 0; a < kEepromImageBytes; ++a) {
         const bool inRange = a >= image.EepromMin && a <= image.EepromMax;
         if (image.EepromPresent[a] > 1 || (image.EepromPresent[a] && !inRange)) std::abort();
