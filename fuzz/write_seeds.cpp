@@ -2,8 +2,11 @@
 // calibration files as the analyser saves them, of sweeps of the emulated instrument's
 // loads, and containers and LZH streams of a series of such sweeps, long enough that the
 // decoder rebuilds its Huffman tree (the root count reaches 0x8000 only after about
-// 32 000 symbols, some 25 sweeps). Each file stays under the targets' -max_len. Run by hand when a format changes: write_fuzz_seeds <fuzz/seeds>.
+// 32 000 symbols, some 25 sweeps); and the same records in the container's stored form and
+// as bare record heads, whose fields the fuzzer edits directly. Each file stays under the
+// targets' -max_len. Run by hand when a format changes: write_fuzz_seeds <fuzz/seeds>.
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -18,6 +21,7 @@
 #include "analyser/core/calibration_record.h"
 #include "analyser/core/sweep_record.h"
 #include "emulators/dizuvoz/load_model.h"
+#include "fuzz/analyser/stored_container.h"
 
 using namespace analyser;
 
@@ -137,7 +141,6 @@ int main(int argc, char** argv) {
     write(seeds / "fuzz_sweep_file" / "real_antenna_1000", one(0));
     write(seeds / "fuzz_sweep_file" / "real_fifty_ohm_500", one(1));
     write(seeds / "fuzz_sweep_file" / "real_attenuator_transmission", one(3));
-
     write(seeds / "fuzz_container" / "real_sweep_file", one(2));
     write(seeds / "fuzz_container" / "real_calibration_file", encodeCalibrationFile(cal));
     // A file that goes on past its record: the loaders decode all of it, then take the record.
@@ -196,5 +199,30 @@ int main(int argc, char** argv) {
     const Bytes recodedBody = lzhStream(files);
     recoded.insert(recoded.end(), recodedBody.begin(), recodedBody.end());
     write(seeds / "fuzz_lzh" / "sweep_files_recoded", recoded);
+
+    // Last, so that the noise of the seeds above stays as it was.
+    // Markers at the edges of what the loader takes, one step from what it refuses: the
+    // last point with the other marker at 0, the first point with the other off.
+    SweepRecord edges = sweepRecord(kSweeps[0], cal);
+    edges.Marker1 = static_cast<int16_t>(edges.Samples);
+    edges.Marker2 = 0;
+    write(seeds / "fuzz_sweep_file" / "stored_antenna_markers_at_the_ends",
+          fuzzsupport::storedContainer(sweepRecordBytes(edges)));
+    const auto head = [](const SweepRecord& r) {
+        const auto bytes = sweepRecordBytes(r);
+        return Bytes(bytes.begin(), bytes.begin() + offsetof(SweepRecord, RawPhase));
+    };
+    write(seeds / "fuzz_sweep_file" / "record_head_1000_markers_at_the_ends", head(edges));
+    SweepRecord fewest = sweepRecord({dizuvoz::Load::Open, false, 10, 3000000, 4000000}, cal);
+    fewest.Marker1 = 0;
+    fewest.Marker2 = SweepRecord::kMarkerOff;
+    fewest.RlOffsetDb = -1.5f;
+    write(seeds / "fuzz_sweep_file" / "record_head_10_marker_first", head(fewest));
+    write(seeds / "fuzz_calibration_file" / "stored_open_and_through",
+          fuzzsupport::storedContainer(calibrationRecordBytes(cal)));
+    const auto calBytes = calibrationRecordBytes(cal);
+    write(seeds / "fuzz_calibration_file" / "record_head_open_and_through",
+          Bytes(calBytes.begin(), calBytes.begin() + offsetof(CalibrationRecord, ReflectionCal) + 32));
+
     return 0;
 }
