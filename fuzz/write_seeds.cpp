@@ -3,8 +3,10 @@
 // loads, and containers and LZH streams of a series of such sweeps, long enough that the
 // decoder rebuilds its Huffman tree (the root count reaches 0x8000 only after about
 // 32 000 symbols, some 25 sweeps); and the same records in the container's stored form and
-// as bare record heads, whose fields the fuzzer edits directly. Each file stays under the
-// targets' -max_len. Run by hand when a format changes: write_fuzz_seeds <fuzz/seeds>.
+// as bare record heads, whose fields the fuzzer edits directly. Also INI files for every
+// target that reads INI text, with values past the reader's cut of 2047 bytes. Each file
+// stays under the targets' -max_len. Run by hand when a format changes:
+// write_fuzz_seeds <fuzz/seeds>.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -17,8 +19,10 @@
 
 #include "analyser/compress/lzh.h"
 #include "analyser/compress/lzrw1.h"
+#include "analyser/core/bands.h"
 #include "analyser/core/calibration.h"
 #include "analyser/core/calibration_record.h"
+#include "analyser/core/colours.h"
 #include "analyser/core/sweep_record.h"
 #include "emulators/dizuvoz/load_model.h"
 #include "fuzz/analyser/stored_container.h"
@@ -111,6 +115,17 @@ Bytes lzhStream(const Bytes& input) {
             done = n;
         });
     return out;
+}
+
+// Values around the INI reader's cut of 2047 bytes: text of any length, and numbers whose
+// 2048th character would change what they read as.
+std::string longText(std::size_t length, char first = 'a') {
+    std::string text;
+    for (std::size_t i = 0; i < length; ++i) text += static_cast<char>(first + i % 26);
+    return text;
+}
+std::string longNumber(const std::string& sign, const std::string& digits) {
+    return sign + std::string(2048 - sign.size() - digits.size(), '0') + digits;
 }
 
 void write(const std::filesystem::path& file, const Bytes& bytes) {
@@ -224,5 +239,36 @@ int main(int argc, char** argv) {
     write(seeds / "fuzz_calibration_file" / "record_head_open_and_through",
           Bytes(calBytes.begin(), calBytes.begin() + offsetof(CalibrationRecord, ReflectionCal) + 32));
 
+    // INI files with values past the cut, one for each target that reads INI text.
+    const auto text = [&](const std::filesystem::path& file, const std::string& content) {
+        write(file, Bytes(content.begin(), content.end()));
+    };
+    text(seeds / "fuzz_ini_file" / "long_values",
+         "[Long]\nText=" + longText(2100) + "\nNumber=" + longNumber("", "12") + "\n[Other]\nKey=short\n");
+    text(seeds / "fuzz_ini_file" / "long_values_at_the_cut",
+         "[Long]\nAt The Cut=" + longText(2047, 'A') + "\nBlanks At The Cut=" + longText(2040) +
+             std::string(20, ' ') + "end\n");
+    text(seeds / "fuzz_ini_file" / "long_write_crlf",
+         "[Long]\r\nNumber=" + longNumber("$", "1F") + "\r\nKey=short\r\n" + std::string(1, '\0') + "Long" +
+             std::string(1, '\0') + "Key" + std::string(1, '\0') + longText(2100));
+    std::string bands = "[Bands]\n";
+    for (int row = kFirstBandRow; row <= kLastBandRow; ++row)
+        for (int column = 0; column < BandColumnCount; ++column)
+            bands += bandKey(row, column) + "=" +
+                     (row == 1 && column == 0   ? "1.7" + longText(2100)
+                      : row == 2 && column == 1 ? "3.9" + std::string(2045, '0')
+                                                : builtInBandText(row, column, '.')) +
+                     "\n";
+    text(seeds / "fuzz_bands_file" / "long_cells", bands);
+    text(seeds / "fuzz_colours_file" / "long_numbers",
+         "[Color SCR]\nSwr=" + longNumber("", "12") + "\nZ=" + longNumber("$", "FF") + "\n");
+    text(seeds / "fuzz_colours_file" / "long_numbers_signed_crlf",
+         "[Color PRN]\r\nRL=" + longNumber("-", "7") + "\r\nBottom=" + longNumber("0x", "80") + "\r\n");
+    text(seeds / "fuzz_settings_file" / "long_values",
+         "[Configure]\nForm Left=" + longNumber("", "12") + "\n[Serial Devices]\nCOM3=/dev/" + longText(2100) + "\n");
+    text(seeds / "fuzz_settings_file" / "long_language_and_port",
+         "[Configure]\nLanguage=" + longText(2100) + ".lng\nComPort=" + longNumber("", "3") + "\n");
+    text(seeds / "fuzz_language_path" / "long_values",
+         "[Configure]\nLanguage=English.lng" + std::string(2100, ' ') + "x\nComPort=" + longNumber("", "5") + "\n");
     return 0;
 }

@@ -1,13 +1,14 @@
 // The colour file on any text: every colour is the file's value when that is a whole
 // number of 32 bits (signed decimal; hexadecimal, "$" or "0x", may also spell 80000000 to
 // FFFFFFFF), else the item's default; saved and loaded again, every colour and every other
-// key stay as they were.
+// key stay as they were. Colour values read within the INI reader's cut (ini_cut.h).
 #include "analyser/core/colours.h"
 
 #include <cstdint>
 #include <string>
 
 #include "fuzz/analyser/analyser_file_fuzz.h"
+#include "fuzz/settings/ini_cut.h"
 
 using namespace analyser;
 using namespace fuzzsupport;
@@ -21,6 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (int item = 0; item < ColorItemCount; ++item) {
             const char* section = kColourSections[target];
             const char* key = kColourKeys[item];
+            requireReadWithinTheCut(file, section, key);
             // A number the INI layer reads gives the same value whatever the fallback.
             const long long value = file.readInteger(section, key, 0);
             const bool number = value == file.readInteger(section, key, 1);

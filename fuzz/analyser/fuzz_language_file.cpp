@@ -1,6 +1,8 @@
 // The language file on any text: every caption and text is UTF-8 (a value that is not is
 // read as Windows-1252, one character a byte), at most 2047 characters, and a UTF-8 value
-// is taken as it is, less a character cut by the reader's 2047-byte limit.
+// is taken as it is, less a character cut by the reader's 2047-byte limit. The loader's
+// own cut of 2047 characters would hide a reader that let more bytes through: the values
+// read are held to 2047 bytes themselves.
 #include "analyser/core/language.h"
 
 #include <algorithm>
@@ -33,6 +35,7 @@ std::string utf8CutAtTheLimit(const std::string& value) {
 
 // What a reading must give for the file's value.
 void requireReading(const std::string& got, const std::string& value) {
+    require(value.size() <= platform::IniFile::kMaxValueLength);
     const qsizetype length = utf8Length(got);
     require(length >= 0);
     if (const std::string head = utf8CutAtTheLimit(value); !head.empty()) {

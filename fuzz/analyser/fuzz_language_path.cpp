@@ -1,7 +1,8 @@
 // The language name of any settings file turned into the file to read: the path is a
 // readable file directly inside one of the Lng folders, named as the setting without
 // regard to case; a name with a folder part is never looked up, and a plain name of a
-// file in a Lng folder is always found.
+// file in a Lng folder is always found. Every value of the settings reads within the INI
+// reader's cut (ini_cut.h).
 // The folders: a working folder with Lng/English.lng, Lng/Francais.lng, Lng/sub/Inner.lng
 // and Outside.lng beside Lng; a program folder with LNG/Deutsch.LNG and Secret.lng beside.
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include "analyser/core/language.h"
 #include "analyser/core/settings_file.h"
 #include "fuzz/analyser/analyser_file_fuzz.h"
+#include "fuzz/settings/ini_cut.h"
 
 using namespace analyser;
 using namespace fuzzsupport;
@@ -60,7 +62,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     *v = freshVariables();
     v->AppDir = f.work.string() + "/";
     v->ProgramDir = f.program.string() + "/";
-    readStartupSettingsFrom(iniOf(inputText(data, size)), *v);
+    const platform::IniFile settings = iniOf(inputText(data, size));
+    requireEveryReadWithinTheCut(settings);
+    readStartupSettingsFrom(settings, *v);
     const std::string name = v->LanguageFile.str();
     const std::string path = languageFilePath(*v);
 

@@ -1,11 +1,13 @@
 // The settings file on any text: start-up never takes a value that would make the program
 // misbehave; the window's settings and the COM map, written back and loaded again, read
-// the same, and every other key stays as it was.
+// the same, and every other key stays as it was. Every value reads within the INI
+// reader's cut (ini_cut.h).
 #include "analyser/core/settings_file.h"
 
 #include <cmath>
 
 #include "fuzz/analyser/analyser_file_fuzz.h"
+#include "fuzz/settings/ini_cut.h"
 
 using namespace analyser;
 using namespace fuzzsupport;
@@ -42,6 +44,7 @@ bool sameWindowSettings(const StartupSettings& a, const StartupSettings& b) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const platform::IniFile file = iniOf(inputText(data, size));
+    requireEveryReadWithinTheCut(file);
     Variables v = freshVariables();
     const StartupSettings s = readStartupSettingsFrom(file, v);
     require(v.HardwareText.empty() == (v.ComNumber == 0));

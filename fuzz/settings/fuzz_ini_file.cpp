@@ -1,6 +1,7 @@
 // The INI reader and writer on any file: read every key, write one key, reload the text
 // a save would write. Without a write the text comes back byte for byte; after it the
-// written key reads back as written and every other key reads as before.
+// written key reads back as written and every other key reads as before. Every value
+// reads within the cut, as text and as a number (ini_cut.h).
 // Input: the file's text, optionally followed by "\0section\0key\0value" for the write
 // (without it, the last key of the first section gets a new value).
 #include "platform/settings/ini_file.h"
@@ -11,6 +12,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "fuzz/settings/ini_cut.h"
 
 using platform::IniFile;
 
@@ -47,10 +50,10 @@ Snapshot everything(const IniFile& ini) {
         if (section.find_first_of("\r\n") != std::string::npos) std::abort();
         for (const std::string& key : ini.keyNames(section)) {
             const std::string value = ini.readString(section, key, "a");
-            if (value != ini.readString(section, key, "b") || value.size() > IniFile::kMaxValueLength) std::abort();
+            if (value != ini.readString(section, key, "b")) std::abort();
             if ((key + value).find_first_of("\r\n") != std::string::npos) std::abort();
             if (!ini.hasKey(section, key)) std::abort();
-            ini.readInteger(section, key, 0);
+            fuzzsupport::requireReadWithinTheCut(ini, section, key);
             all[{lower(section), lower(key)}] = value;
         }
     }
