@@ -21,7 +21,7 @@ void smoothDirections(bool* dir, int samples) {
     dir[samples] = dir[samples - 1];
 }
 
-bool ComputeMeasures(Variables& v) {
+void ComputeMeasures(Variables& v) {
     const int samples = std::clamp<int>(v.Samples, kMinSamples, kMaxSamples);
     long double previousAngle = 0;
     // First point whose angle differs from the point before; until then the direction
@@ -72,7 +72,6 @@ bool ComputeMeasures(Variables& v) {
             }
         }
     }
-    return true;
 }
 
 }  // namespace analyser

@@ -24,7 +24,6 @@ long double pointLossDb(int rawMag, int cal, bool vna1Mode);
 // point samples-1 to point samples.
 void smoothDirections(bool* dir, int samples);
 
-// Always true.
-bool ComputeMeasures(Variables& v);
+void ComputeMeasures(Variables& v);
 
 }  // namespace analyser

@@ -328,8 +328,7 @@ GraphGeometry graphGeometryFor(const Variables& vars) {
             vars.GraphHeight - 40};
 }
 
-QImage DrawGraph(Variables& vars, const GraphControls& controls, GraphPassSteps* steps,
-                 GraphReadouts* readouts) {
+QImage DrawGraph(Variables& vars, const GraphControls& controls, GraphReadouts* readouts) {
     const GraphGeometry geometry = graphGeometryFor(vars);
     const int width = std::max(geometry.BitmapWidth, 0);
     const int height = std::max(geometry.BitmapHeight, 0);
@@ -345,14 +344,12 @@ QImage DrawGraph(Variables& vars, const GraphControls& controls, GraphPassSteps*
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(qRgb(255, 255, 255));
     {
-        if (geometry.Target == RenderTarget::Printer && steps) steps->printPreparation(vars);
         GraphCanvas canvas(image);
         Pass pass(vars, controls, geometry, canvas);
         GraphReadouts unused;
         GraphReadouts& texts = readouts ? *readouts : unused;
         texts = {};
         calculatorLabelStep(vars, controls, texts);
-        if (steps) steps->beforeDrawing(pass.info());
         vars.PointsPerPixel = (double(vars.Samples) + 1) / (geometry.AxisRight - 47);
         pass.setUp();
         pass.rlScale();
@@ -364,7 +361,6 @@ QImage DrawGraph(Variables& vars, const GraphControls& controls, GraphPassSteps*
         pass.frequencyLines();
         pass.curves();
         readoutStepsAfterCurves(pass.info(), texts);
-        if (steps) steps->afterCurves(pass.info());
         pass.frameAndStrips();
         pass.frequencyScale();
         pass.legend();

@@ -2,8 +2,7 @@
 // The analyser's graph: axes, scales, grid, the six curves, frame, frequency scale and
 // legend, drawn into a fresh bitmap on every call.
 //
-// DrawGraph needs a QGuiApplication (fonts). It runs on the window thread; passes may
-// nest (a step run inside a pass may call DrawGraph again), each with its own bitmap.
+// DrawGraph needs a QGuiApplication (fonts). It runs on the window thread.
 #include <QImage>
 
 #include "analyser/core/variables.h"
@@ -48,7 +47,7 @@ struct GraphControls {
     bool MainWindowActive = false;   // the calculator's M1 label follows only then
 };
 
-// What one pass hands to the steps that run inside it.
+// What one pass hands to the read-out steps that run inside it.
 struct GraphPass {
     Variables& Vars;
     const GraphControls& Controls;
@@ -56,21 +55,6 @@ struct GraphPass {
     GraphCanvas& Canvas;
     // Colour of a Colors item in this pass's target column, through the palette.
     QRgb colour(ColorItem item) const;
-};
-
-// Steps other parts of the program run at fixed points of a pass. Every step does
-// nothing by default.
-class GraphPassSteps {
-public:
-    virtual ~GraphPassSteps() = default;
-    // Printer target only, after the geometry is fixed and before anything is drawn
-    // (title prompt and printer set-up).
-    virtual void printPreparation(Variables&) {}
-    // Before anything is drawn (after the target is chosen).
-    virtual void beforeDrawing(GraphPass&) {}
-    // After the curves, pen width back to 1, before the frame: markers, minimum, memo
-    // line, read-out boxes.
-    virtual void afterCurves(GraphPass&) {}
 };
 
 // Draws one pass, with its marker lines, SWR minimum, memo line and big read-outs on the
@@ -81,8 +65,7 @@ public:
 // read-out texts go to `readouts` when given. Showing, saving or printing the bitmap, and
 // clearing the flag that chose the target, are the caller's. A screen smaller than 148 x 41 pixels has no
 // room for the scales: the bitmap is then only filled with the Bottom colour (empty for a
-// size of 0) and PointsPerPixel, the read-outs and the steps are left alone.
-QImage DrawGraph(Variables& vars, const GraphControls& controls, GraphPassSteps* steps = nullptr,
-                 GraphReadouts* readouts = nullptr);
+// size of 0) and PointsPerPixel and the read-outs are left alone.
+QImage DrawGraph(Variables& vars, const GraphControls& controls, GraphReadouts* readouts = nullptr);
 
 }  // namespace analyser

@@ -63,12 +63,6 @@ public:
     // Width and height of the cell textOut fills for `text` in the current font.
     QSize textCell(const QString& text) const;
 
-    QRgb pen() const { return m_pen; }
-    QRgb brush() const { return m_brush; }
-    QRgb fontColour() const { return m_fontColour; }
-    QPainter& painter() { return m_painter; }
-    QImage& image() { return m_image; }
-
 private:
     void applyPen();
     void setFontPixelSize(int pixelSize);

@@ -19,11 +19,11 @@ private:
 
 }  // namespace
 
-QImage renderGraphImage(Variables& vars, const GraphControls& controls, GraphPassSteps* steps) {
+QImage renderGraphImage(Variables& vars, const GraphControls& controls) {
     QImage bitmap;
     {
         SaveImagePass pass(vars);
-        bitmap = DrawGraph(vars, controls, steps);
+        bitmap = DrawGraph(vars, controls);
     }
     return platform::image::toHalftoneIndexed8(bitmap);
 }

@@ -11,9 +11,9 @@ namespace analyser {
 
 // One DrawGraph pass for the image target (GraphTitle at the top left), as a
 // Format_Indexed8 image with the halftone palette, ready for platform/image's writers.
-// SaveImageFlag is set for the pass and false afterwards however the pass ends (an
-// exception from a step included), so no later redraw renders for a file by mistake.
-QImage renderGraphImage(Variables& vars, const GraphControls& controls, GraphPassSteps* steps = nullptr);
+// SaveImageFlag is set for the pass and false afterwards however the pass ends, so no
+// later redraw renders for a file by mistake.
+QImage renderGraphImage(Variables& vars, const GraphControls& controls);
 
 // GraphTitle of a saved image: modeName + " : " + the path relative to appDir for a file
 // in it or below it ("img/x.bmp"), the whole path for a file elsewhere.

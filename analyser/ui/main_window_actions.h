@@ -21,8 +21,6 @@ public:
     virtual void applyCaptions() = 0;
     // The curve colour swatches beside the check boxes, from the screen colours.
     virtual void refreshSwatches() = 0;
-    // The band items after the band table or the extender changed.
-    virtual void rebuildBandMenu() = 0;
     // Puts the markers on these sample indices and redraws.
     virtual void setMarkers(int m1Index, int m2Index) = 0;
     // Puts a velocity factor text into the cable panel, which recomputes the length.
@@ -33,9 +31,6 @@ public:
     virtual bool enterMarkerFrequency(int marker, const QString& text) = 0;
     // Clicks the Antenna mode item (the mode switch runs as from the menu).
     virtual void returnToAntennaMode() = 0;
-    // Continuous sweeping: start it when idle, stop it (park and close) when running.
-    virtual void startLoop() = 0;
-    virtual void stopLoop() = 0;
     // Turns the frequency extender off, as its "Inactif" menu item does.
     virtual void extenderOff() = 0;
     // A dialog shown over the main window disables it and enables it again on closing.

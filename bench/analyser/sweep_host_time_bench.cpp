@@ -77,7 +77,7 @@ void sweepHostTime(benchmark::State& state, int windowWidth, int windowHeight, b
         const auto start = std::chrono::steady_clock::now();
         if (work != Work::DrawOnly) ComputeMeasures(*v);
         if (work != Work::ComputeOnly) {
-            QImage image = DrawGraph(*v, controls, nullptr, &readouts);
+            QImage image = DrawGraph(*v, controls, &readouts);
             benchmark::DoNotOptimize(image.constBits());
             benchmark::DoNotOptimize(readouts.Boxes.data());
         }

@@ -26,7 +26,6 @@ public:
     std::string pump(std::chrono::milliseconds timeout);
 
     void sendRaw(const std::string& bytes) { m_pty.writeAll(bytes); }  // outside the protocol
-    void hangUp() { m_pty.closeMaster(); }
 
     const Target& target() const { return m_target; }
     const std::string& received() const { return m_received; }  // every byte the host sent

@@ -29,7 +29,6 @@ public:
     PseudoTerminal& operator=(const PseudoTerminal&) = delete;
 
     const std::string& slavePath() const { return m_slavePath; }  // e.g. /dev/pts/7
-    int masterFd() const { return m_master; }                      // -1 after closeMaster()
 
     // Creates (or replaces) the symlink path -> slavePath(); refuses to replace anything
     // but a symlink. Removed again by the destructor if it still points to our slave.

@@ -82,7 +82,6 @@ public:
     void drainTransmit();
 
     void setStallLimit(std::chrono::milliseconds limit) { m_stallLimit = limit; }
-    std::chrono::milliseconds stallLimit() const { return m_stallLimit; }
 
     // True once the device has reported hang-up or an error (for instance unplugged), or
     // has taken no data for the stall limit.

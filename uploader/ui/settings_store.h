@@ -24,8 +24,6 @@ public:
     platform::ComMap readComMap() const;
     void writeComMap(const platform::ComMap& map);
 
-    QSettings& store() { return *m_settings; }
-
 private:
     std::unique_ptr<QSettings> m_settings;
 };

@@ -75,7 +75,6 @@ public:
 
     void Resume();      // starts the worker (created suspended)
     void Terminate();   // asks it to end; it closes the port within one pause
-    bool Terminated() const { return m_terminated.load(); }
     bool Finished() const { return m_finished.load(); }
     // Main thread: Terminate, then wait for the end while serving the port's hand-overs.
     void StopAndWait();

@@ -36,7 +36,7 @@ TEST(ComputeMeasures, PointsAtOneMegahertz) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         auto v = sweepOf(10, c.phase, c.mag);
-        ASSERT_TRUE(ComputeMeasures(*v));
+        ComputeMeasures(*v);
         EXPECT_DOUBLE_EQ(v->FreqHz[0], 1e6);
         EXPECT_NEAR(v->PhaseDeg[0], c.phaseDeg, 5e-4);
         EXPECT_NEAR(v->LossDb[0], c.loss, 5e-5);

@@ -264,41 +264,21 @@ TEST_F(DrawGraphTest, ImageAndPrinterTargetsUseTheirSizeColumnAndTitle) {
     }
 }
 
-TEST_F(DrawGraphTest, StepsRunAtTheirPointsOfThePass) {
-    struct Recorder : GraphPassSteps {
-        std::vector<std::string> calls;
-        GraphGeometry seen;
-        void printPreparation(Variables& v) override {
-            calls.push_back("print");
-            v.GraphTitle = "T";
-        }
-        void beforeDrawing(GraphPass& p) override {
-            calls.push_back("before");
-            seen = p.Geometry;
-        }
-        void afterCurves(GraphPass& p) override {
-            calls.push_back("after");
-            // A marker-like line from below the plot up into the top strip.
-            const int G = p.Geometry.AxisHeight;
-            p.Canvas.setPen(p.colour(ColorM1));
-            p.Canvas.line(200, G + 21, 200, 5);
-        }
-    };
+TEST_F(DrawGraphTest, ReadOutLinesLieOverTheCurvesUnderTheFrameAtOnePixel) {
     auto v = knownData(true);
-    Recorder screen;
-    QImage img = DrawGraph(*v, GraphControls{}, &screen);
-    EXPECT_EQ(screen.calls, (std::vector<std::string>{"before", "after"}));
-    EXPECT_EQ(screen.seen.AxisRight, 620);
-    EXPECT_EQ(img.pixel(200, 100), rgbOf(ColorM1));
-    EXPECT_EQ(img.pixel(200, 20), rgbOf(ColorFrame));  // frame drawn after the steps
-    EXPECT_EQ(img.pixel(200, 10), rgbOf(ColorBottom)); // strip erased after the steps
-
-    Recorder printer;
-    v->PrintFlag = true;
-    img = DrawGraph(*v, GraphControls{}, &printer);
-    EXPECT_EQ(printer.calls, (std::vector<std::string>{"print", "before", "after"}));
-    EXPECT_EQ(printer.seen.Target, RenderTarget::Printer);
-    EXPECT_EQ(v->GraphTitle, "T");
+    GraphControls c = allCurves();
+    c.RbEpais = true;   // thick curves: the marker line still takes a one-pixel pen
+    c.TraceM1 = true;
+    v->M1Index = 250;
+    const QImage img = DrawGraph(*v, c);
+    const int G = 350;
+    const int x = int(platform::roundHalfEven((long double)v->M1Index / v->PointsPerPixel)) + 47;
+    EXPECT_EQ(countInRect(img, QRect(x, 21, 1, G), rgbOf(ColorM1)), G) << "drawn after every curve";
+    EXPECT_EQ(img.pixel(x, 20), rgbOf(ColorFrame)) << "the frame is drawn over the line's ends";
+    EXPECT_EQ(img.pixel(x, G + 21), rgbOf(ColorFrame));
+    // Below its label, nothing of the marker's colour beside the line.
+    EXPECT_EQ(countInRect(img, QRect(x - 1, 40, 1, G - 19), rgbOf(ColorM1)), 0);
+    EXPECT_EQ(countInRect(img, QRect(x + 1, 40, 1, G - 19), rgbOf(ColorM1)), 0);
 }
 
 TEST_F(DrawGraphTest, ScreenTooSmallForScalesIsOnlyBackground) {

@@ -3,7 +3,6 @@
 #include <QImage>
 #include <gtest/gtest.h>
 #include <memory>
-#include <stdexcept>
 
 #include "testing/qt_application.h"
 
@@ -51,14 +50,13 @@ TEST(GraphImage, IsTheImagePassInPaletteIndices) {
     EXPECT_EQ(background, qRgb(255, 255, 255)) << "the image column's Bottom colour, not the screen's black";
 }
 
-TEST(GraphImage, FlagIsClearedWhenAStepFails) {
+TEST(GraphImage, TheNextRedrawIsForTheScreenAgain) {
     testsupport::testApplication();
-    struct FailingStep : GraphPassSteps {
-        void beforeDrawing(GraphPass&) override { throw std::runtime_error("disk gone"); }
-    } failing;
     auto v = sweptState();
-    EXPECT_THROW(renderGraphImage(*v, GraphControls{}, &failing), std::runtime_error);
-    EXPECT_FALSE(v->SaveImageFlag);
+    renderGraphImage(*v, GraphControls{});
+    const QImage screen = DrawGraph(*v, GraphControls{});
+    EXPECT_EQ(screen.size(), QSize(670, 390));
+    EXPECT_EQ(screen.pixel(300, 370), qRgb(0, 0, 0)) << "the screen column's Bottom colour";
 }
 
 TEST(GraphImage, TitleNamesTheFileFromTheWorkingFolder) {

@@ -34,7 +34,7 @@ struct Pass {
 
 Pass draw(Variables& v, const GraphControls& c) {
     Pass p;
-    p.image = DrawGraph(v, c, nullptr, &p.readouts);
+    p.image = DrawGraph(v, c, &p.readouts);
     for (const BoxText& b : p.readouts.Boxes) p.texts[b.control] = b.text;
     return p;
 }

@@ -67,12 +67,9 @@ public:
     void redrawGraph() override { DrawGraph(); }
     void applyCaptions() override;
     void refreshSwatches() override { applySwatches(); }
-    void rebuildBandMenu() override;
     void setMarkers(int m1Index, int m2Index) override;
     void setVelocityFactorText(const std::string& text) override;
     void returnToAntennaMode() override;
-    void startLoop() override;
-    void stopLoop() override;
     void extenderOff() override { MultiplicateurNonClick(); }
     void setMainEnabled(bool enabled) override;   // form_vna_keys.cpp
     void setPrintAvailable(bool available) override;
@@ -87,6 +84,9 @@ public:
     void BpUneMesureClick();
     void BpMesureBoucleClick();
     void TimerBoucleTimer();
+    // Continuous sweeping: start it when idle, stop it (park and close) when running.
+    void startLoop();
+    void stopLoop();
     void FormShortCut(int key);
     bool FindPreviousInstance();
 
@@ -294,6 +294,7 @@ private:
     void loopBackToIdle();
     void setCableStatus(const QColor& colour, const QString& text);
     void bandItemClick(int row);
+    void rebuildBandMenu();   // the band items follow the extender factor
     void extenderItemClick(QAction* item, int multiplier);
     void sweepUnlessLooping();
     bool autoMeasurePass(int pass);

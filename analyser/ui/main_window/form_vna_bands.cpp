@@ -61,7 +61,6 @@ void TFormVna::N1a180mhzClick() {
     sweepUnlessLooping();
 }
 
-// The band items follow the extender factor.
 void TFormVna::rebuildBandMenu() {
     const std::array<QAction*, analyser::kLastBandRow> items = {
         N160m, N80m, N60m, N40m, N30m, N20m, N17m, N15m, N12m, N10m,

@@ -37,7 +37,7 @@ analyser::GraphControls TFormVna::graphControls() const {
 void TFormVna::DrawGraph() {
     const analyser::GraphControls c = graphControls();
     analyser::GraphReadouts readouts;
-    const QImage bitmap = analyser::DrawGraph(V, c, nullptr, &readouts);
+    const QImage bitmap = analyser::DrawGraph(V, c, &readouts);
     Image->resize(V.GraphWidth > 0 ? V.GraphWidth : 0, V.GraphHeight > 0 ? V.GraphHeight : 0);
     if (!V.SaveImageFlag && !V.PrintFlag) Image->setPixmap(QPixmap::fromImage(bitmap));
     // After the picture: a marker box's change handler may draw the graph again.

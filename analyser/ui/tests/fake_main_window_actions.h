@@ -23,7 +23,6 @@ public:
     void redrawGraph() override { calls.push_back("redrawGraph"); }
     void applyCaptions() override { calls.push_back("applyCaptions"); }
     void refreshSwatches() override { calls.push_back("refreshSwatches"); }
-    void rebuildBandMenu() override { calls.push_back("rebuildBandMenu"); }
     void setMarkers(int m1Index, int m2Index) override {
         calls.push_back("setMarkers");
         markers = {m1Index, m2Index};
@@ -36,8 +35,6 @@ public:
         return acceptMarkerFrequency;
     }
     void returnToAntennaMode() override { calls.push_back("returnToAntennaMode"); }
-    void startLoop() override { calls.push_back("startLoop"); }
-    void stopLoop() override { calls.push_back("stopLoop"); }
     void extenderOff() override { calls.push_back("extenderOff"); }
     void setMainEnabled(bool enabled) override { window.setEnabled(enabled); }
     void applyPortChoice() override { calls.push_back("applyPortChoice"); }
