@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "analyser/core/graph_switches.h"
 #include "analyser/core/record_container.h"
 
 namespace analyser {
@@ -30,23 +31,18 @@ void clearBeyondSamples(SweepRecord& r) {
 
 }  // namespace
 
-SweepRecord makeSweepRecord(const Variables& v, const SweepDisplay& display) {
+SweepRecord makeSweepRecord(const Variables& v, const GraphControls& shown, float rlOffsetDb) {
     SweepRecord r;
     r.Magic = SweepRecord::kMagic;
     r.FStartHz = v.FStartHz;
     r.FEndHz = v.FEndHz;
     r.Samples = std::min<uint16_t>(v.Samples, kMaxSamples);
     r.TransmissionMode = flag(v.TransmissionMode);
-    r.Marker1 = display.TraceM1 ? static_cast<int16_t>(v.M1Index) : SweepRecord::kMarkerOff;
-    r.Marker2 = display.TraceM2 ? static_cast<int16_t>(v.M2Index) : SweepRecord::kMarkerOff;
-    r.TraceSWR = flag(display.TraceSWR);
-    r.TraceZ = flag(display.TraceZ);
-    r.TraceRL = flag(display.TraceRL);
-    r.TracePhase = flag(display.TracePhase);
-    r.TraceRs = flag(display.TraceRs);
-    r.TraceXS = flag(display.TraceXS);
-    r.Echelle30 = flag(display.Echelle30);
-    r.RlOffsetDb = display.RlOffsetDb;
+    r.Marker1 = shown.TraceM1 ? static_cast<int16_t>(v.M1Index) : SweepRecord::kMarkerOff;
+    r.Marker2 = shown.TraceM2 ? static_cast<int16_t>(v.M2Index) : SweepRecord::kMarkerOff;
+    for (const GraphSwitch& s : kGraphSwitches)
+        if (s.kept) r.*s.kept = flag(shown.*s.shown);
+    r.RlOffsetDb = rlOffsetDb;
     const int points = r.Samples + 1;
     std::copy_n(v.RawPhase, points, r.RawPhase);
     std::copy_n(v.RawMag, points, r.RawMag);
@@ -102,6 +98,13 @@ void restoreSweepPoints(Variables& v, const SweepRecord& record) {
     std::copy_n(record.CalSweepRef, points, v.CalSweepRef);
     std::copy_n(record.CalSweepTra, points, v.CalSweepTra);
     v.RecalcCal = true;
+}
+
+void restoreSweepSwitches(const SweepRecord& record, GraphControls& shown) {
+    shown.TraceM1 = record.Marker1 != SweepRecord::kMarkerOff;
+    shown.TraceM2 = record.Marker2 != SweepRecord::kMarkerOff;
+    for (const GraphSwitch& s : kGraphSwitches)
+        if (s.kept) shown.*s.shown = record.*s.kept != 0;
 }
 
 }  // namespace analyser

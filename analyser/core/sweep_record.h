@@ -63,23 +63,12 @@ inline constexpr const char* kSweepFileIncompatible = "dizuVOZ file incompatible
 // Our containers hold a few kilobytes; a larger file is not one of them.
 inline constexpr std::size_t kMaxDataFileBytes = 1024 * 1024;
 
-// What the main window's controls contribute to a saved sweep.
-struct SweepDisplay {
-    bool TraceM1 = true;
-    bool TraceM2 = true;
-    bool TraceSWR = true;
-    bool TraceZ = false;
-    bool TraceRL = true;
-    bool TracePhase = false;
-    bool TraceRs = false;
-    bool TraceXS = false;
-    bool Echelle30 = true;
-    float RlOffsetDb = 0;   // EditCalageRl as a number
-};
+struct GraphControls;   // graph_switches.h
 
-// The record of the current sweep: cleared, then the magic, range, mode, markers,
-// display bytes and points 0..Samples of the four arrays. v.Samples must lie in 10..1000.
-SweepRecord makeSweepRecord(const Variables& v, const SweepDisplay& display);
+// The record of the current sweep: cleared, then the magic, range, mode, the markers and
+// the kept switches as `shown` has them (kGraphSwitches), the offset (EditCalageRl as a
+// number) and points 0..Samples of the four arrays. v.Samples must lie in 10..1000.
+SweepRecord makeSweepRecord(const Variables& v, const GraphControls& shown, float rlOffsetDb);
 
 // True when a loader takes the record: our magic, Samples in 10..1000, each marker -1 or
 // within 0..Samples, and a finite offset (neither NaN nor infinite).
@@ -106,7 +95,11 @@ void restoreSweepRange(Variables& v, const SweepRecord& record);
 // Samples so that it stays within the loaded sweep), the loss
 // scale RLScale, points 0..Samples of RawPhase, RawMag, CalSweepRef and CalSweepTra, and
 // RecalcCal := true so the next live sweep takes the calibration afresh. The window then
-// sets StepHz (ShowStep), the check boxes and the offset edit, and recomputes.
+// sets StepHz (ShowStep), the switches (restoreSweepSwitches) and the offset edit, and
+// recomputes.
 void restoreSweepPoints(Variables& v, const SweepRecord& record);
+// The switches a data file keeps, as the record has them: the markers on unless -1, and
+// the kept bytes (not 0 = on). The other switches of `shown` stay as they are.
+void restoreSweepSwitches(const SweepRecord& record, GraphControls& shown);
 
 }  // namespace analyser

@@ -5,6 +5,7 @@
 // DrawGraph needs a QGuiApplication (fonts). It runs on the window thread.
 #include <QImage>
 
+#include "analyser/core/graph_switches.h"
 #include "analyser/core/variables.h"
 #include "analyser/render/graph_canvas.h"
 #include "analyser/render/graph_readouts.h"
@@ -25,27 +26,6 @@ struct GraphGeometry {
 // Target and geometry from SaveImageFlag / PrintFlag (PrintFlag wins were both set) and,
 // for the screen, GraphWidth x GraphHeight.
 GraphGeometry graphGeometryFor(const Variables& vars);
-
-// Checked states of the main window's controls that the graph follows.
-struct GraphControls {
-    bool TraceSWR = true;
-    bool TraceZ = false;
-    bool TraceRL = true;
-    bool TracePhase = false;
-    bool TraceRs = false;
-    bool TraceXS = false;
-    bool RbEpais = false;            // thick curves; RBfin (thin) otherwise
-    bool Echelle30 = true;           // R.L. scale labels for 30 dB; Echelle60 otherwise
-    bool MTracer50ohms = false;
-    bool MTracerFrequences = true;
-    bool TraceM1 = false;            // marker lines and their read-out rows
-    bool TraceM2 = false;
-    bool TraceMini = false;          // SWR minimum line and row
-    bool GrosSWR = false;            // big read-outs painted on the graph
-    bool GrosM1 = false;
-    bool GrosM2 = false;
-    bool MainWindowActive = false;   // the calculator's M1 label follows only then
-};
 
 // What one pass hands to the read-out steps that run inside it.
 struct GraphPass {

@@ -1,6 +1,7 @@
 #include "analyser/core/sweep_file.h"
 
 #include "analyser/core/compute_measures.h"
+#include "analyser/core/graph_switches.h"
 
 #include <gtest/gtest.h>
 
@@ -38,30 +39,30 @@ protected:
         }
     }
 
-    static SweepDisplay display() {
-        SweepDisplay d;
-        d.TraceM1 = true;
-        d.TraceM2 = false;
-        d.TraceSWR = false;
-        d.TraceZ = true;
-        d.TraceRL = true;
-        d.TracePhase = true;
-        d.TraceRs = false;
-        d.TraceXS = true;
-        d.Echelle30 = false;
-        d.RlOffsetDb = -3.5f;
-        return d;
+    static GraphControls shown() {
+        GraphControls c;
+        c.TraceM1 = true;
+        c.TraceM2 = false;
+        c.TraceSWR = false;
+        c.TraceZ = true;
+        c.TraceRL = true;
+        c.TracePhase = true;
+        c.TraceRs = false;
+        c.TraceXS = true;
+        c.Echelle30 = false;
+        return c;
     }
+    SweepRecord savedRecord() const { return makeSweepRecord(*vars, shown(), -3.5f); }
 
     std::string goodFile() {
         measure(500);
-        return asText(encodeSweepFile(makeSweepRecord(*vars, display())));
+        return asText(encodeSweepFile(savedRecord()));
     }
 };
 
 TEST_F(SweepFileTest, SavedFileHoldsTheRecordAsLaidDown) {
     measure(10);
-    ASSERT_TRUE(saveSweepFile(pathOf("a.dizuVOZ"), makeSweepRecord(*vars, display())));
+    ASSERT_TRUE(saveSweepFile(pathOf("a.dizuVOZ"), savedRecord()));
     const std::string file = readFile("a.dizuVOZ");
     EXPECT_EQ(file.substr(0, 8), std::string("!HZL\x68\x1F\x00\x00", 8));
     const auto raw = compressor::decompressBytes(asBytes(file));
@@ -93,7 +94,7 @@ TEST_F(SweepFileTest, LoadRestoresTheSweepInAnotherRun) {
     for (uint16_t samples : {10, 500, 1000}) {
         SCOPED_TRACE(samples);
         measure(samples);
-        const SweepRecord saved = makeSweepRecord(*vars, display());
+        const SweepRecord saved = savedRecord();
         ASSERT_TRUE(saveSweepFile(pathOf("b.dizuVOZ"), saved));
 
         auto next = std::make_unique<Variables>();   // a fresh start of the program
@@ -120,6 +121,17 @@ TEST_F(SweepFileTest, LoadRestoresTheSweepInAnotherRun) {
         EXPECT_EQ(0, std::memcmp(next->CalSweepTra, vars->CalSweepTra, (samples + 1) * sizeof(int16_t)));
         EXPECT_EQ(next->RawPhase[samples + 1], 0) << "nothing past the sweep is loaded";
 
+        // The kept switches come back; the others stay as the window shows them.
+        GraphControls switches;
+        switches.TraceM2 = true;
+        switches.RbEpais = switches.TraceMini = switches.GrosM1 = true;
+        switches.MTracerFrequences = false;
+        restoreSweepSwitches(*loaded, switches);
+        GraphControls expected = shown();
+        expected.RbEpais = expected.TraceMini = expected.GrosM1 = true;
+        expected.MTracerFrequences = false;
+        for (const GraphSwitch& s : kGraphSwitches) EXPECT_EQ(switches.*s.shown, expected.*s.shown) << s.control;
+
         // The same curves once recomputed (the window sets the step the load shows).
         next->StepHz = vars->StepHz = 30000.0f * 10 / samples;
         ComputeMeasures(*vars);
@@ -132,7 +144,7 @@ TEST_F(SweepFileTest, LoadRestoresTheSweepInAnotherRun) {
 
 TEST_F(SweepFileTest, EitherContainerKindLoadsAndPastTheSweepIsIgnored) {
     measure(10);
-    SweepRecord record = makeSweepRecord(*vars, display());
+    SweepRecord record = savedRecord();
     record.RawMag[11] = 999;   // another writer's leftovers
     record.Pad2 = 5;
     std::vector<uint8_t> longer = sweepRecordBytes(record);
@@ -141,20 +153,20 @@ TEST_F(SweepFileTest, EitherContainerKindLoadsAndPastTheSweepIsIgnored) {
                                 compressor::compressBytes(longer)}) {
         const auto loaded = decodeSweepFile(content);
         ASSERT_TRUE(loaded);
-        EXPECT_EQ(sweepRecordBytes(*loaded), sweepRecordBytes(makeSweepRecord(*vars, display())));
+        EXPECT_EQ(sweepRecordBytes(*loaded), sweepRecordBytes(savedRecord()));
     }
 }
 
 TEST_F(SweepFileTest, RefusedFilesShowTheMessageAndTouchNothing) {
     const std::string good = goodFile();
     auto edited = [&](auto&& change) {
-        SweepRecord r = makeSweepRecord(*vars, display());
+        SweepRecord r = savedRecord();
         change(r);
         return asText(encodeSweepFile(r));
     };
     std::string flipped = good;
     for (std::size_t i = 12; i < flipped.size(); i += 5) flipped[i] = static_cast<char>(flipped[i] ^ 0x21);
-    const std::vector<uint8_t> goodRecord = sweepRecordBytes(makeSweepRecord(*vars, display()));
+    const std::vector<uint8_t> goodRecord = sweepRecordBytes(savedRecord());
     std::string sizeFlipped = good;
     sizeFlipped[5] = static_cast<char>(sizeFlipped[5] ^ 0x01);
 
@@ -211,7 +223,7 @@ TEST_F(SweepFileTest, FailedSaveKeepsTheEarlierFileAndSaysSo) {
     measure(1000);
     {
         testing::FileSizeLimit limit(16);
-        EXPECT_FALSE(saveSweepFile(pathOf("c.dizuVOZ"), makeSweepRecord(*vars, display())));
+        EXPECT_FALSE(saveSweepFile(pathOf("c.dizuVOZ"), savedRecord()));
     }
     EXPECT_EQ(readFile("c.dizuVOZ"), earlier);
     EXPECT_EQ(fileNames(), std::vector<std::string>{"c.dizuVOZ"}) << "no partial file is left behind";

@@ -163,8 +163,9 @@ public:
     void MAproposClick();
 
     void DrawGraph();   // form_vna_graph.cpp
-    // The window's switches that DrawGraph follows.
+    // The window's switches that DrawGraph follows, read from and written to their controls.
     analyser::GraphControls graphControls() const;
+    void showGraphControls(const analyser::GraphControls& c);
 
     // Cable panel and the L/C calculator's button.
     void BpMesureAutoClick();
@@ -312,6 +313,7 @@ private:
     void sizeHoverPanels();
     void updateZoomEnabled();
     bool antennaMode() const;
+    QObject* switchControl(const char* name) const;
     void stepMarker(QCheckBox* box, uint16_t& index, int delta);
     void openMarkerEntry(int marker);
     bool enterMarkerText(int marker, const std::string& text, bool ignoreThousands);

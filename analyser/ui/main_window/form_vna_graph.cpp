@@ -1,37 +1,39 @@
 // The graph on the main window: the switches it follows, the picture, and the read-outs
 // written back to their boxes and to the L/C calculator.
-#include <QAction>
-#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
-#include <QRadioButton>
+#include <QVariant>
+#include <stdexcept>
+#include <string>
 
 #include "analyser/render/draw_graph.h"
 #include "analyser/ui/analyser_windows.h"
 #include "analyser/ui/dialogs/form_calcule.h"
 #include "analyser/ui/main_window/form_vna.h"
 
+// A switch's check box, radio button or menu item; each has a "checked" property. A name
+// the window does not have is a slip in the switch table, which any window test shows.
+QObject* TFormVna::switchControl(const char* name) const {
+    QObject* control = findChild<QObject*>(QString::fromLatin1(name));
+    if (!control) throw std::logic_error(std::string("the main window has no switch named ") + name);
+    return control;
+}
+
 analyser::GraphControls TFormVna::graphControls() const {
     analyser::GraphControls c;
-    c.TraceSWR = TraceSWR->isChecked();
-    c.TraceZ = TraceZ->isChecked();
-    c.TraceRL = TraceRL->isChecked();
-    c.TracePhase = TracePhase->isChecked();
-    c.TraceRs = TraceRs->isChecked();
-    c.TraceXS = TraceXS->isChecked();
-    c.RbEpais = RbEpais->isChecked();
-    c.Echelle30 = Echelle30->isChecked();
-    c.MTracer50ohms = MTracer50ohms->isChecked();
-    c.MTracerFrequences = MTracerFrequences->isChecked();
-    c.TraceM1 = TraceM1->isChecked();
-    c.TraceM2 = TraceM2->isChecked();
-    c.TraceMini = TraceMini->isChecked();
-    c.GrosSWR = GrosSWR->isChecked();
-    c.GrosM1 = GrosM1->isChecked();
-    c.GrosM2 = GrosM2->isChecked();
+    for (const analyser::GraphSwitch& s : analyser::kGraphSwitches)
+        c.*s.shown = switchControl(s.control)->property("checked").toBool();
     c.MainWindowActive = isActiveWindow();
     return c;
+}
+
+// Checking a control here runs none of its handlers.
+void TFormVna::showGraphControls(const analyser::GraphControls& c) {
+    for (const analyser::GraphSwitch& s : analyser::kGraphSwitches) {
+        switchControl(s.control)->setProperty("checked", c.*s.shown);
+        if (s.offControl) switchControl(s.offControl)->setProperty("checked", !(c.*s.shown));
+    }
 }
 
 void TFormVna::DrawGraph() {

@@ -1,15 +1,18 @@
-// The graph's read-outs reach the main window's boxes and labels.
+// The graph's switches and read-outs on the main window: the switches read from and shown on
+// their controls, the read-outs written to the boxes and labels.
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QVariant>
 #include <gtest/gtest.h>
 
 #include <string>
 #include <utility>
 
+#include "analyser/core/graph_switches.h"
 #include "analyser/core/tests/localised_number.h"
 #include "analyser/ui/tests/window_harness.h"
 
@@ -126,6 +129,33 @@ TEST(FormVnaReadouts, TheModeNameStaysVisibleUnderTheGraphAtEverySize) {
         EXPECT_FALSE(label.intersects(f.Image->geometry())) << size.width() << "x" << size.height();
         EXPECT_TRUE(f.centralWidget()->rect().contains(label)) << size.width() << "x" << size.height();
         EXPECT_GT(label.top(), f.Image->geometry().bottom()) << size.width() << "x" << size.height();
+    }
+}
+
+// Each switch of the table has one control of its own, and the window reads and shows it
+// there without touching another switch.
+TEST(FormVnaGraphSwitches, EachIsReadFromAndShownOnItsOwnControl) {
+    WindowHarness h;
+    TFormVna& f = h.start();
+    const auto& table = analyser::kGraphSwitches;
+    for (const analyser::GraphSwitch& s : table) {
+        SCOPED_TRACE(s.control);
+        ASSERT_EQ(f.findChildren<QObject*>(s.control).size(), 1);
+        for (const analyser::GraphSwitch& other : table) {
+            if (&other == &s) continue;
+            EXPECT_NE(other.shown, s.shown) << "the same input as " << other.control;
+        }
+        for (bool on : {true, false, true}) {
+            analyser::GraphControls c = f.graphControls();
+            c.*s.shown = on;
+            f.showGraphControls(c);
+            EXPECT_EQ(f.findChild<QObject*>(s.control)->property("checked").toBool(), on);
+            if (s.offControl) {
+                EXPECT_EQ(f.findChild<QObject*>(s.offControl)->property("checked").toBool(), !on);
+            }
+            const analyser::GraphControls read = f.graphControls();
+            for (const analyser::GraphSwitch& any : table) EXPECT_EQ(read.*any.shown, c.*any.shown) << any.control;
+        }
     }
 }
 
