@@ -84,7 +84,8 @@ public:
     void BpUneMesureClick();
     void BpMesureBoucleClick();
     void TimerBoucleTimer();
-    // Continuous sweeping: start it when idle, stop it (park and close) when running.
+    // Continuous sweeping as its button starts or stops it (the stop parks the instrument
+    // and closes the port); each does nothing when the loop already is as asked.
     void startLoop();
     void stopLoop();
     void FormShortCut(int key);
@@ -292,6 +293,9 @@ private:
     void loadCalibration();
     void pause(int ms);
     void afterGoodSweep();
+    bool loopPortReady();
+    void beginLoop();
+    void endLoop();
     void loopBackToIdle();
     void setCableStatus(const QColor& colour, const QString& text);
     void bandItemClick(int row);

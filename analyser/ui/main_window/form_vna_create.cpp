@@ -251,8 +251,8 @@ void TFormVna::closeEvent(QCloseEvent* event) {
 }
 
 void TFormVna::FormVNAClose() {
-    // The handler itself: a click would do nothing while a dialog has disabled the window.
-    if (!V.Idle) BpMesureBoucleClick();
+    // Not a click on the button, which would do nothing while a dialog has disabled the window.
+    stopLoop();
     m_link.ClosePort();
 
     analyser::CloseSettings s;

@@ -29,7 +29,7 @@ void TFormVna::setMainEnabled(bool enabled) { m_focusKeeper.setWindowEnabled(*th
 void TFormVna::FormShortCut(int key) {
     const bool active = shortcutWindowActive();
     if (key == Qt::Key_Escape) {
-        if (m_loopRunningLook) BpMesureBoucleClick();
+        if (m_loopRunningLook) stopLoop();
     } else if (key == Qt::Key_F12) {
         if (active && BpUneMesure->isEnabled() &&
             BpMesureBoucle->text() == langText(V, LangSlot::ContinuousSweep))

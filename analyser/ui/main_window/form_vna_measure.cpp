@@ -101,42 +101,55 @@ std::string TFormVna::loopStoppedCaption() const {
     return " Divo dizuVOZ -Mode : " + V.ModeCaption + " " + V.HardwareText;
 }
 
-void TFormVna::BpMesureBoucleClick() {
-    if (V.HardwareText.empty() || V.ComNumber == 0) return;
-    // With the port selected, opening fails only on a serial-layer error, which has been
-    // reported and ends this handler before anything changes.
-    if (!V.ComOpen && !m_link.OpenPort() && V.ComSelected) return;
-    V.Idle = !V.Idle;
-    setWindowCaption(modeCaptionLine());
+// What the loop button needs before it starts or stops the loop: an instrument found on a
+// chosen port, and the port open (a stop parks the instrument through it). With the port
+// selected, opening fails only on a serial-layer error, which has been reported, and
+// nothing changes.
+bool TFormVna::loopPortReady() {
+    if (V.HardwareText.empty() || V.ComNumber == 0) return false;
+    return V.ComOpen || m_link.OpenPort() || !V.ComSelected;
+}
 
-    if (!V.Idle) {
-        if (V.ComSelected) m_link.OpenPort();
-        pause(100);
-        if (!V.ComOpen) {
-            // The port did not open: the loop never ran, so the button keeps its idle
-            // look and the timer stays off.
-            loopBackToIdle();
-            setWindowCaption(modeCaptionLine());
-            return;
-        }
-        setLoopRunningLook();
-        BpMesureBoucle->setText(langText(V, LangSlot::ContinuousStop));
-        setLoopInputsEnabled(false);
-        setWindowCaption(modeCaptionLine() + " = " + V.LangText[LangSlot::ContinuousSweep].str() + "....");
-        if (!ValidateSweepInputs()) {
-            m_link.ClosePort();  // reported; the loop does not start on a bad range
-            loopBackToIdle();
-            setWindowCaption(loopStoppedCaption());
-        } else if (m_link.Sweep(V.Samples, V.TransmissionMode, V.FStartHz, V.FEndHz)) {
-            afterGoodSweep();
-            TimerBoucle->start();
-        } else {
-            loopBackToIdle();
-            setWindowCaption(loopStoppedCaption());
-        }
+void TFormVna::BpMesureBoucleClick() {
+    if (!loopPortReady()) return;
+    if (V.Idle) beginLoop();
+    else endLoop();
+}
+
+void TFormVna::beginLoop() {
+    V.Idle = false;
+    setWindowCaption(modeCaptionLine());
+    if (V.ComSelected) m_link.OpenPort();
+    pause(100);
+    if (!V.ComOpen) {
+        // The port did not open: the loop never ran, so the button keeps its idle
+        // look and the timer stays off.
+        loopBackToIdle();
+        setWindowCaption(modeCaptionLine());
         return;
     }
+    setLoopRunningLook();
+    BpMesureBoucle->setText(langText(V, LangSlot::ContinuousStop));
+    setLoopInputsEnabled(false);
+    setWindowCaption(modeCaptionLine() + " = " + V.LangText[LangSlot::ContinuousSweep].str() + "....");
+    if (!ValidateSweepInputs()) {
+        m_link.ClosePort();  // reported; the loop does not start on a bad range
+        loopBackToIdle();
+        setWindowCaption(loopStoppedCaption());
+    } else if (m_link.Sweep(V.Samples, V.TransmissionMode, V.FStartHz, V.FEndHz)) {
+        afterGoodSweep();
+        TimerBoucle->start();
+    } else {
+        loopBackToIdle();
+        setWindowCaption(loopStoppedCaption());
+    }
+}
 
+// Continuous sweeping ends: the instrument parked, the port closed, the button and the
+// edits idle again.
+void TFormVna::endLoop() {
+    V.Idle = true;
+    setWindowCaption(modeCaptionLine());   // while the instrument is parked
     TimerBoucle->stop();
     m_link.ParkInstrument();
     m_link.ClosePort();
@@ -164,9 +177,9 @@ void TFormVna::TimerBoucleTimer() {
 }
 
 void TFormVna::startLoop() {
-    if (V.Idle) BpMesureBoucleClick();
+    if (V.Idle && loopPortReady()) beginLoop();
 }
 
 void TFormVna::stopLoop() {
-    if (!V.Idle) BpMesureBoucleClick();
+    if (!V.Idle && loopPortReady()) endLoop();
 }

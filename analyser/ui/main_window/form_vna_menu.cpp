@@ -237,9 +237,7 @@ void TFormVna::addMenuRow(const MenuRow& row) {
     }
 }
 
-void TFormVna::MFichierClick() {
-    if (!V.Idle) BpMesureBoucleClick();
-}
+void TFormVna::MFichierClick() { stopLoop(); }
 
 void TFormVna::MQuitterClick() { close(); }
 
