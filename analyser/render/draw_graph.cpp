@@ -321,6 +321,9 @@ QRgb GraphPass::colour(ColorItem item) const {
     return GraphCanvas::paletteColour(Vars.Colors[item][int(Geometry.Target)]);
 }
 
+// The file and printer plots are a row shorter than the screen's rule (bitmap height - 40)
+// would make them, as the program's saved and printed graphs always were: their bitmaps
+// keep a white last row below the border.
 GraphGeometry graphGeometryFor(const Variables& vars) {
     if (vars.PrintFlag) return {RenderTarget::Printer, 1170, 826, 1120, 785};
     if (vars.SaveImageFlag) return {RenderTarget::ImageFile, 1024, 768, 974, 727};

@@ -72,6 +72,9 @@ void RunPointPass(const PointPassInput& in, MarkerState& markers, TVNAList& list
         p->RawPhase = DecodeWord(b[0], b[1]);
         p->RawMag = DecodeWord(b[2], b[3]);
         ComputePoint(*p, in.RlCalDb, in.PhaseFactor);
+        // A tie moves the index on, so the last of equal points is the lowest (the analyser
+        // keeps the first). The index is not reset before the pass: a sweep in which no point
+        // reaches the limit leaves the previous one, as the viewer always did.
         if (p->Swr <= min) {
             min = p->Swr;
             markers.LowestSwrIndex = i;

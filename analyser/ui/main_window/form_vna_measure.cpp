@@ -169,6 +169,8 @@ void TFormVna::TimerBoucleTimer() {
         return;
     }
     loopBackToIdle();
+    // The port is taken for gone, an unplugged adapter being the usual cause: it is used
+    // again only once the presence prompt has found it among the system's ports.
     V.ComSelected = false;
     m_link.ClosePort();
     showMessage(MessageKind::Error, "Error Read Data to comport ! (10).");
