@@ -104,7 +104,7 @@ void BM_ProgramFlashImage(benchmark::State& state) {
     const char pageLetter = pageBytes == 32 ? 'Q' : pageBytes == 64 ? 'R' : pageBytes == 128 ? 'S' : 'T';
     const std::string dir = tempDir();
     const std::string hexPath = dir + "/flash.hex";
-    uploader::testing::WriteTextFile(hexPath, uploader::testing::HexOfImage(randomImage(ImageBytes), 0, ImageBytes - 1));
+    uploader::test::WriteTextFile(hexPath, uploader::test::HexOfImage(randomImage(ImageBytes), 0, ImageBytes - 1));
 
     platform::PseudoTerminal line;
     line.linkTo(dir + "/avr");
@@ -177,7 +177,7 @@ void BM_ProgramFlashImage(benchmark::State& state) {
 void BM_LoadFlashHex128K(benchmark::State& state) {
     const std::string dir = tempDir();
     const std::string path = dir + "/flash.hex";
-    uploader::testing::WriteTextFile(path, uploader::testing::HexOfImage(randomImage(ImageBytes), 0, ImageBytes - 1));
+    uploader::test::WriteTextFile(path, uploader::test::HexOfImage(randomImage(ImageBytes), 0, ImageBytes - 1));
     uploader::FlashImageData image;
     for (auto _ : state) {
         const bool ok = uploader::LoadFlashHex(path, image, [](const std::string&) {}) == uploader::HexLoad::Loaded;

@@ -16,7 +16,7 @@
 #include <vector>
 
 using namespace uploader;
-using namespace uploader::testing;
+using namespace uploader::test;
 
 namespace {
 

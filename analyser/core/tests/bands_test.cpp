@@ -9,7 +9,7 @@
 namespace analyser {
 namespace {
 
-class BandsTest : public testing::DataFileTest {};
+class BandsTest : public test::DataFileTest {};
 
 TEST_F(BandsTest, NoFileGivesTheBuiltInTextsWithTheLocaleSeparator) {
     vars->DecimalChar = ".";

@@ -12,7 +12,7 @@ namespace {
 
 const char* const kIncompatible = "dizuVOZ Calibration file incompatible !\r Re-Calibrates your dizuVOZ";
 
-class CalibrationFileTest : public testing::DataFileTest {
+class CalibrationFileTest : public test::DataFileTest {
 protected:
     void fillRecord(CalibrationRecord& r) {
         r.ReflectionDone = 1;
@@ -171,7 +171,7 @@ TEST_F(CalibrationFileTest, FailedSaveKeepsTheEarlierFileAndSaysSo) {
     vars->CalibrationRecord.ReflectionCal[0] = 1;
     vars->RecalcCal = false;
     {
-        testing::FileSizeLimit limit(16);
+        test::FileSizeLimit limit(16);
         EXPECT_FALSE(saveCalibration(*vars));
     }
     EXPECT_FALSE(vars->RecalcCal);

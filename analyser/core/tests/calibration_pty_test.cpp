@@ -27,7 +27,7 @@ dizuvoz::LoadModel load(dizuvoz::Load kind) {
     return model;
 }
 
-class CalibrationOverPty : public testing::DataFileTest {
+class CalibrationOverPty : public test::DataFileTest {
 protected:
     void SetUp() override {
         DataFileTest::SetUp();

@@ -8,7 +8,7 @@
 namespace analyser {
 namespace {
 
-class ColoursTest : public testing::DataFileTest {};
+class ColoursTest : public test::DataFileTest {};
 
 TEST_F(ColoursTest, NoFileGivesTheBuiltInColoursOnEveryTarget) {
     loadColours(*vars);

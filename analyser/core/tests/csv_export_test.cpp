@@ -29,7 +29,7 @@ private:
     QLocale m_qt;
 };
 
-class CsvExportTest : public testing::DataFileTest {
+class CsvExportTest : public test::DataFileTest {
 protected:
     void SetUp() override {
         DataFileTest::SetUp();
@@ -96,7 +96,7 @@ TEST_F(CsvExportTest, TransmissionHeaderAndOneLinePerPoint) {
 TEST_F(CsvExportTest, FailedWriteShowsTheMessageAndKeepsTheEarlierFile) {
     writeFile("sweep.CSV", "earlier");
     {
-        testing::FileSizeLimit limit(16);
+        test::FileSizeLimit limit(16);
         EXPECT_FALSE(saveSweepCsv(pathOf("sweep.CSV"), *vars));
     }
     EXPECT_FALSE(saveSweepCsv(pathOf("no such folder/sweep.CSV"), *vars));

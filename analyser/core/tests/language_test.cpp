@@ -16,7 +16,7 @@ const std::filesystem::path kShippedFolder =
 const std::filesystem::path kShippedEnglish = kShippedFolder / "English.lng";
 const std::filesystem::path kShippedFrench = kShippedFolder / "Francais.lng";
 
-class LanguageTest : public testing::DataFileTest {
+class LanguageTest : public test::DataFileTest {
 protected:
     std::map<std::string, std::string> load() {
         std::map<std::string, std::string> byControl;

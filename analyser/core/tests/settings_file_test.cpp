@@ -7,7 +7,7 @@
 namespace analyser {
 namespace {
 
-using testing::DataFileTest;
+using test::DataFileTest;
 
 class SettingsFileTest : public DataFileTest {};
 

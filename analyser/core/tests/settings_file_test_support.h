@@ -15,7 +15,7 @@
 #include "testing/message_capture.h"
 #include "testing/temp_dir.h"
 
-namespace analyser::testing {
+namespace analyser::test {
 
 // While alive, this process cannot grow a file past `bytes`: a real write failure (EFBIG)
 // for saves, which root's permissions cannot provide.
@@ -56,4 +56,4 @@ protected:
     std::vector<platform::Message>& messages = capture.messages;
 };
 
-}  // namespace analyser::testing
+}  // namespace analyser::test

@@ -19,7 +19,7 @@ std::span<const uint8_t> asBytes(const std::string& text) {
     return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
 }
 
-class SweepFileTest : public testing::DataFileTest {
+class SweepFileTest : public test::DataFileTest {
 protected:
     // A sweep of `samples` intervals whose every point differs, with noise past its end
     // (left by an earlier, longer sweep) that must not reach the file.
@@ -222,7 +222,7 @@ TEST_F(SweepFileTest, FailedSaveKeepsTheEarlierFileAndSaysSo) {
     writeFile("c.dizuVOZ", earlier);
     measure(1000);
     {
-        testing::FileSizeLimit limit(16);
+        test::FileSizeLimit limit(16);
         EXPECT_FALSE(saveSweepFile(pathOf("c.dizuVOZ"), savedRecord()));
     }
     EXPECT_EQ(readFile("c.dizuVOZ"), earlier);

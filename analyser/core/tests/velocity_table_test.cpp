@@ -7,7 +7,7 @@
 namespace analyser {
 namespace {
 
-class VelocityTableTest : public testing::DataFileTest {};
+class VelocityTableTest : public test::DataFileTest {};
 
 TEST_F(VelocityTableTest, WithoutAFileTheBuiltInTableInTheLocaleSeparator) {
     vars->DecimalChar = ",";

@@ -18,7 +18,7 @@
 #include "testing/qt_application.h"
 
 using namespace analyser;
-using namespace analyser::testing;
+using namespace analyser::test;
 
 namespace {
 

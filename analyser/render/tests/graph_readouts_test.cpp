@@ -19,7 +19,7 @@
 #include "testing/qt_application.h"
 
 using namespace analyser;
-using namespace analyser::testing;
+using namespace analyser::test;
 using analyser::test::localised;
 
 namespace {

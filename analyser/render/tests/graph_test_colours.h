@@ -6,7 +6,7 @@
 
 #include "analyser/core/variables.h"
 
-namespace analyser::testing {
+namespace analyser::test {
 
 // Twelve distinct palette colours (0x00BBGGRR), so every pixel names its item.
 inline constexpr uint32_t kTestColours[ColorItemCount] = {
@@ -39,4 +39,4 @@ inline int countInRect(const QImage& img, QRect r, QRgb colour) {
     return n;
 }
 
-}  // namespace analyser::testing
+}  // namespace analyser::test

@@ -11,7 +11,7 @@
 
 namespace fs = std::filesystem;
 using namespace uploader;
-using namespace uploader::testing;
+using namespace uploader::test;
 using Bytes = std::vector<std::uint8_t>;
 
 namespace {

@@ -14,7 +14,7 @@
 
 namespace fs = std::filesystem;
 using namespace uploader;
-using namespace uploader::testing;
+using namespace uploader::test;
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace uploader::testing {
+namespace uploader::test {
 
 inline std::string HexRecord(std::uint8_t type, std::uint16_t address, const std::vector<std::uint8_t>& data) {
     std::uint8_t sum = static_cast<std::uint8_t>(data.size() + (address >> 8) + (address & 0xFF) + type);
@@ -59,4 +59,4 @@ inline void WriteTextFile(const std::string& path, const std::string& text) {
     out << text;
 }
 
-}  // namespace uploader::testing
+}  // namespace uploader::test

@@ -38,7 +38,7 @@
 namespace fs = std::filesystem;
 using namespace uploader;
 using namespace uploader::ui;
-using namespace uploader::testing;
+using namespace uploader::test;
 using Bytes = std::vector<std::uint8_t>;
 
 namespace {

@@ -207,7 +207,7 @@ TEST_F(CalibrationWindowTest, AFailedSaveKeepsTheEarlierFileAndOffersAWayOut) {
         ASSERT_FALSE(d.BpCancel->isEnabled());
         h.messages.clear();
         {
-            analyser::testing::FileSizeLimit noRoom(64);
+            analyser::test::FileSizeLimit noRoom(64);
             QTest::mouseClick(d.BpVnaOk3, Qt::LeftButton);
         }
         ASSERT_EQ(h.messages.size(), 1u);
