@@ -1,10 +1,11 @@
 #include "analyser/compress/lzrw1.h"
 
+#include "platform/files/atomic_write.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <new>
-#include <random>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -154,50 +155,18 @@ private:
     int m_fd = -1;
 };
 
-// Written beside the target under a unique name and renamed over it on commit;
-// dropped unless committed.
+// Replaced whole on commit (platform/files/atomic_write.h); dropped unless committed.
 class FileOutput final : public Output {
 public:
-    bool open(const std::string& path) {
-        m_path = path;
-        std::random_device seed;
-        for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
-            m_temp = path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(seed() % 1000000);
-            do {
-                m_fd = ::open(m_temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            } while (m_fd < 0 && errno == EINTR);
-            if (m_fd < 0 && errno != EEXIST) break;
-        }
-        return m_fd >= 0;
-    }
+    explicit FileOutput(const std::string& path) : m_file(path) {}
+    bool opened() const { return !m_file.failed(); }
     int64_t write(const uint8_t* buffer, int64_t count) override {
-        int64_t total = 0;
-        while (total < count) {
-            const ssize_t n = ::write(m_fd, buffer + total, static_cast<size_t>(count - total));
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) return total > 0 ? total : -1;
-            total += n;
-        }
-        return total;
+        return m_file.write(buffer, static_cast<std::size_t>(count)) ? count : -1;
     }
-    bool commit() {
-        const bool synced = ::fsync(m_fd) == 0;
-        const bool closed = ::close(m_fd) == 0;
-        m_fd = -1;
-        if (!synced || !closed || ::rename(m_temp.c_str(), m_path.c_str()) != 0) return false;
-        m_committed = true;
-        return true;
-    }
-    ~FileOutput() override {
-        if (m_fd >= 0) ::close(m_fd);
-        if (!m_committed && !m_temp.empty()) ::unlink(m_temp.c_str());
-    }
+    bool commit() { return m_file.commit(); }
 
 private:
-    std::string m_path;
-    std::string m_temp;
-    int m_fd = -1;
-    bool m_committed = false;
+    platform::AtomicWrite m_file;
 };
 
 // Size of a regular file by name, -1 when there is none: the size is asked before
@@ -225,8 +194,8 @@ std::unique_ptr<FileInput> openInputFile(const std::string& path) {
 }
 
 std::unique_ptr<FileOutput> openOutputFile(const std::string& path) {
-    auto file = std::make_unique<FileOutput>();
-    if (!file->open(path))
+    auto file = std::make_unique<FileOutput>(path);
+    if (!file->opened())
         throw ELzrw1Exception("Lzrw1 (de)compression : Failed to open output file : " + path);
     return file;
 }

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "analyser/core/data_file_io.h"
 #include "platform/dialogs/message_hook.h"
+#include "platform/files/atomic_write.h"
 #include "platform/text/number_format.h"
 
 namespace analyser {
@@ -29,7 +29,7 @@ std::string sweepCsvText(const Variables& v) {
 
 bool saveSweepCsv(const std::string& path, const Variables& v) {
     const std::string text = sweepCsvText(v);
-    if (!replaceFileContent(path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()))) return true;
+    if (!platform::replaceFile(path, text)) return true;
     showMessage(MessageKind::Error, kCsvWriteError);
     return false;
 }

@@ -2,10 +2,10 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QString>
 
 #include "platform/dialogs/message_hook.h"
+#include "platform/files/atomic_write.h"
 
 namespace analyser {
 
@@ -39,19 +39,8 @@ std::optional<std::vector<uint8_t>> readDataFile(const std::string& path, std::s
     return std::vector<uint8_t>(content.begin(), content.end());
 }
 
-std::optional<std::string> replaceFileContent(const std::string& path, std::span<const uint8_t> content) {
-    QSaveFile file(QString::fromStdString(path));
-    const auto size = static_cast<qint64>(content.size());
-    // Unbuffered: a short write (a full disk, a size limit) then shows in write()'s count;
-    // through the buffer it was lost at commit, which renamed the cut file into place.
-    if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
-        file.write(reinterpret_cast<const char*>(content.data()), size) == size && file.commit())
-        return std::nullopt;
-    return file.errorString().toStdString();
-}
-
 bool writeFileAtomically(const std::string& path, std::span<const uint8_t> content) {
-    const auto failure = replaceFileContent(path, content);
+    const auto failure = platform::replaceFile(path, content);
     if (!failure) return true;
     std::string text = "Cannot create file \"" + path + "\". " + *failure;
     if (QFileInfo(QString::fromStdString(path)).isFile()) text += "\rThe previous file is unchanged.";

@@ -15,13 +15,10 @@ namespace analyser {
 // maxBytes + 1 bytes, so a caller sees that a file is too large without loading it all.
 std::optional<std::vector<uint8_t>> readDataFile(const std::string& path, std::size_t maxBytes);
 
-// Replaces path with content: written beside it, then renamed over it. Returns the
-// system's reason on failure (shows nothing); an earlier file at path is then unchanged.
-std::optional<std::string> replaceFileContent(const std::string& path, std::span<const uint8_t> content);
-
-// replaceFileContent that reports: on failure shows (error) "Cannot create file
-// \"<path>\". <reason>", followed, when path existed, by a line saying that the previous
-// file is unchanged, and returns false.
+// Replaces path with content through platform::replaceFile (written beside, then renamed
+// over it; an earlier file is unchanged on failure). On failure shows (error) "Cannot
+// create file \"<path>\". <reason>", followed, when path existed, by a line saying that
+// the previous file is unchanged, and returns false.
 bool writeFileAtomically(const std::string& path, std::span<const uint8_t> content);
 
 }  // namespace analyser

@@ -1,7 +1,8 @@
 #include "emulators/avrboot/avrboot_emulator.h"
 
-#include <cstdio>
 #include <stdexcept>
+
+#include "platform/files/atomic_write.h"
 
 namespace avrboot {
 
@@ -27,14 +28,8 @@ std::string Emulator::pump(std::chrono::milliseconds timeout) {
 }
 
 void WriteMemoryFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    const std::string temporary = path + ".tmp";
-    std::FILE* f = std::fopen(temporary.c_str(), "wb");
-    if (!f) throw std::runtime_error("cannot write " + temporary);
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    if (std::fclose(f) != 0 || !written || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        throw std::runtime_error("cannot write " + path);
-    }
+    if (const auto failure = platform::replaceFile(path, bytes))
+        throw std::runtime_error("cannot write " + path + ": " + *failure);
 }
 
 }  // namespace avrboot

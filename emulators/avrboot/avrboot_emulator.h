@@ -40,7 +40,7 @@ private:
     std::string m_received;
 };
 
-// Writes bytes to path through a temporary file and a rename; throws std::runtime_error.
+// Replaces path with bytes (platform::replaceFile); throws std::runtime_error with the reason.
 void WriteMemoryFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
 }  // namespace avrboot

@@ -1,5 +1,7 @@
 #include "platform/settings/ini_file.h"
 
+#include "platform/files/atomic_write.h"
+
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -111,17 +113,6 @@ std::string oneLine(const std::string& value) {
     for (char& c : v)
         if (c == '\r' || c == '\n') c = ' ';
     return v;
-}
-
-bool writeAllTo(int fd, const std::string& data) {
-    std::size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
 }
 
 }  // namespace
@@ -323,51 +314,7 @@ std::string IniFile::text() const {
 }
 
 bool IniFile::save() const {
-    if (m_readFailed) return false;
-    // Write beside the real file, so that a symlinked settings file stays a symlink.
-    std::string target = m_path;
-    char resolved[PATH_MAX];
-    struct stat linkSt {};
-    if (::lstat(m_path.c_str(), &linkSt) == 0 && S_ISLNK(linkSt.st_mode) &&
-        ::realpath(m_path.c_str(), resolved) != nullptr)
-        target = resolved;
-
-    mode_t mode = 0644;
-    struct stat st {};
-    bool exists = ::stat(target.c_str(), &st) == 0;
-    if (exists) mode = st.st_mode & 07777;
-
-    std::string temp = target + ".XXXXXX";
-    std::vector<char> name(temp.begin(), temp.end());
-    name.push_back('\0');
-    int fd = ::mkstemp(name.data());
-    if (fd < 0) return false;
-    temp = name.data();
-
-    bool ok = writeAllTo(fd, text()) && ::fsync(fd) == 0;
-    if (ok) {
-        if (exists) {
-            ok = ::fchmod(fd, mode) == 0;
-        } else {
-            mode_t mask = ::umask(0);
-            ::umask(mask);
-            ok = ::fchmod(fd, 0666 & ~mask) == 0;
-        }
-    }
-    ok = (::close(fd) == 0) && ok;
-    if (ok) ok = ::rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    std::size_t slash = target.rfind('/');
-    std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
-    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
-    return true;
+    return !m_readFailed && !replaceFile(m_path, text());
 }
 
 void IniFile::saveOrThrow() const {

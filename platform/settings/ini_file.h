@@ -3,7 +3,8 @@
 //  - section and key matched without regard to case and surrounding blanks;
 //  - a missing file, section or key yields the caller's default;
 //  - writing one key keeps every other line of the file as it was;
-//  - saved atomically (written beside, then renamed), so a failed save keeps the old file.
+//  - saved whole through platform/files/atomic_write.h (written beside, then renamed), so a
+//    failed save keeps the old file.
 // Reading caps the file at 4 MiB; a larger or unreadable file reads as empty.
 //
 // Syntax: "[name]" opens a section (blanks around it allowed, text after "]" ignored);

@@ -7,38 +7,16 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include <csignal>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include "analyser/core/variables.h"
+#include "testing/file_size_limit.h"
 #include "testing/message_capture.h"
 #include "testing/temp_dir.h"
 
 namespace analyser::test {
 
-// While alive, this process cannot grow a file past `bytes`: a real write failure (EFBIG)
-// for saves, which root's permissions cannot provide.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &m_previous);
-        rlimit limit = m_previous;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &m_previous);
-        std::signal(SIGXFSZ, m_previousHandler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit m_previous{};
-    void (*m_previousHandler)(int) = SIG_DFL;
-};
+using FileSizeLimit = testsupport::FileSizeLimit;
 
 class DataFileTest : public ::testing::Test {
 protected:

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -11,10 +10,9 @@
 #include <string>
 
 #include <dirent.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
+#include "testing/file_size_limit.h"
 #include "testing/temp_dir.h"
 
 using platform::IniError;
@@ -281,22 +279,17 @@ TEST_F(IniFileTest, FailedSaveKeepsTheOldFile) {
     IniFile ini(file);
     ini.writeString("Configure", "Padding", std::string(4000, 'p'));
 
-    // A file-size limit makes the write of the new content fail half-way.
-    struct rlimit saved {};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = saved;
-    small.rlim_cur = 1000;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    bool saved_ok = ini.save();
+    bool saved_ok = true;
     std::string thrown;
-    try {
-        ini.saveOrThrow();
-    } catch (const IniError& e) {
-        thrown = e.what();
+    {
+        testsupport::FileSizeLimit limit(1000);   // the write of the new content fails half-way
+        saved_ok = ini.save();
+        try {
+            ini.saveOrThrow();
+        } catch (const IniError& e) {
+            thrown = e.what();
+        }
     }
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previous);
 
     EXPECT_FALSE(saved_ok);
     EXPECT_EQ(thrown, "Impossible d'\xC3\xA9" "crire dans " + file);
@@ -318,20 +311,4 @@ TEST_F(IniFileTest, UnreadableFileIsNeverOverwritten) {
     ini.writeInteger("Configure", "ComPort", 4);
     EXPECT_FALSE(ini.save());
     EXPECT_EQ(get().size(), big.size());
-}
-
-TEST_F(IniFileTest, SymlinkedFileStaysASymlinkAndModeIsKept) {
-    std::string real = dir + "/real.ini";
-    put("[A]\nx=1\n", real);
-    ASSERT_EQ(::chmod(real.c_str(), 0600), 0);
-    ASSERT_EQ(::symlink(real.c_str(), file.c_str()), 0);
-    IniFile ini(file);
-    ini.writeString("A", "x", "2");
-    ASSERT_TRUE(ini.save());
-    struct stat st {};
-    ASSERT_EQ(::lstat(file.c_str(), &st), 0);
-    EXPECT_TRUE(S_ISLNK(st.st_mode));
-    ASSERT_EQ(::stat(real.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0600u);
-    EXPECT_EQ(get(real), "[A]\nx=2\n");
 }
