@@ -2,10 +2,9 @@
 
 #include "platform/files/atomic_write.h"
 
-#include <cctype>
+#include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <cstring>
 #include <string_view>
 
@@ -18,7 +17,6 @@ namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
 
-// Views into the lines: every lookup scans the file, so the scan allocates nothing.
 std::string_view trim(std::string_view s) {
     std::size_t b = 0, e = s.size();
     while (b < e && isBlank(s[b])) ++b;
@@ -26,13 +24,20 @@ std::string_view trim(std::string_view s) {
     return s.substr(b, e - b);
 }
 
+// Names match without regard to the case of ASCII letters; other bytes as they are.
+char foldCase(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
 bool sameName(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-        if (x != y && !(x < 0x80 && y < 0x80 && std::tolower(x) == std::tolower(y))) return false;
-    }
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (foldCase(a[i]) != foldCase(b[i])) return false;
     return true;
+}
+
+std::size_t nameHash(std::string_view name) {
+    std::size_t h = 14695981039346656037ull;   // FNV-1a
+    for (char c : name) h = (h ^ static_cast<unsigned char>(foldCase(c))) * 1099511628211ull;
+    return h;
 }
 
 // The line without a leading UTF-8 byte-order mark.
@@ -164,16 +169,19 @@ void IniFile::splitLines(const std::string& data) {
     while (start < data.size()) {
         std::size_t end = data.find_first_of("\r\n", start);
         if (end == std::string::npos) {
-            m_lines.push_back(data.substr(start));
-            m_lineEnds.emplace_back();
+            m_lines.emplace_back(data, start);
+            m_lineEnds.push_back(LineEnd::None);
             break;
         }
-        std::size_t endLength = data.compare(end, 2, "\r\n") == 0 ? 2 : 1;
-        m_lines.push_back(data.substr(start, end - start));
-        m_lineEnds.push_back(data.substr(end, endLength));
-        start = end + endLength;
+        const LineEnd lineEnd = data[end] == '\n' ? LineEnd::Lf
+                                : end + 1 < data.size() && data[end + 1] == '\n' ? LineEnd::CrLf
+                                                                                 : LineEnd::Cr;
+        m_lines.emplace_back(data, start, end - start);
+        m_lineEnds.push_back(lineEnd);
+        start = end + (lineEnd == LineEnd::CrLf ? 2 : 1);
     }
-    if (!m_lineEnds.empty() && !m_lineEnds.front().empty()) m_lineEnd = m_lineEnds.front();
+    if (!m_lineEnds.empty() && m_lineEnds.front() != LineEnd::None) m_lineEnd = m_lineEnds.front();
+    buildIndex();
 }
 
 void IniFile::insertLine(std::size_t at, std::string text) {
@@ -181,45 +189,118 @@ void IniFile::insertLine(std::size_t at, std::string text) {
     m_lineEnds.insert(m_lineEnds.begin() + static_cast<std::ptrdiff_t>(at), m_lineEnd);
 }
 
-void IniFile::deleteKey(const std::string& section, const std::string& key) {
-    if (trim(key).empty()) return;
-    // A repeat of the key would count once the first is gone: every one of them goes.
-    for (Found f = locate(section, key); f.keyLine != npos; f = locate(section, key)) {
-        m_lines.erase(m_lines.begin() + static_cast<std::ptrdiff_t>(f.keyLine));
-        m_lineEnds.erase(m_lineEnds.begin() + static_cast<std::ptrdiff_t>(f.keyLine));
-    }
-}
-
-IniFile::Found IniFile::locate(const std::string& section, const std::string& key) const {
-    Found f;
-    const std::string_view wantSection = trim(section), wantKey = trim(key);
+void IniFile::buildIndex() {
     for (std::size_t i = 0; i < m_lines.size(); ++i) {
         std::string_view name;
         if (!sectionOf(m_lines[i], name)) continue;
-        if (f.sectionLine != npos) {
-            f.sectionEnd = i;
-            break;
-        }
-        if (sameName(name, wantSection)) f.sectionLine = i;
+        m_sectionNames.push_back({nameHash(name), m_sections.size()});
+        m_sections.push_back({i, false});
     }
-    if (f.sectionLine == npos) return f;
-    if (f.sectionEnd == npos) f.sectionEnd = m_lines.size();
-    if (wantKey.empty()) return f;
-    for (std::size_t i = f.sectionLine + 1; i < f.sectionEnd; ++i) {
+    std::sort(m_sectionNames.begin(), m_sectionNames.end());
+    // A section is the first of its name when no section before it of the same hash has it.
+    for (auto group = m_sectionNames.begin(); group != m_sectionNames.end();) {
+        auto next = group;
+        while (next != m_sectionNames.end() && next->hash == group->hash) ++next;
+        for (auto it = group; it != next; ++it) {
+            bool first = true;
+            for (auto before = group; before != it && first; ++before)
+                first = !sameName(sectionName(before->section), sectionName(it->section));
+            m_sections[it->section].first = first;
+        }
+        group = next;
+    }
+    for (std::size_t s = 0; s < m_sections.size(); ++s)
+        if (m_sections[s].first) appendKeys(s);
+}
+
+void IniFile::appendKeys(std::size_t section) {
+    const std::ptrdiff_t added = static_cast<std::ptrdiff_t>(m_keyLines.size());
+    const std::size_t header = m_sections[section].header;
+    for (std::size_t i = header + 1, end = sectionEnd(section); i < end; ++i) {
         std::string_view k, v;
-        if (keyValueOf(m_lines[i], k, v) && sameName(k, wantKey)) {
-            f.keyLine = i;
-            break;
-        }
+        if (keyValueOf(m_lines[i], k, v)) m_keyLines.push_back({section, nameHash(k), i - header});
     }
-    return f;
+    std::sort(m_keyLines.begin() + added, m_keyLines.end());
+}
+
+void IniFile::indexKeysAgain(std::size_t section) {
+    const auto from = std::lower_bound(m_keyLines.begin(), m_keyLines.end(), KeyLine{section, 0, 0});
+    const auto to = std::lower_bound(from, m_keyLines.end(), KeyLine{section + 1, 0, 0});
+    const std::ptrdiff_t at = m_keyLines.erase(from, to) - m_keyLines.begin();
+    const std::ptrdiff_t added = static_cast<std::ptrdiff_t>(m_keyLines.size());
+    appendKeys(section);
+    std::rotate(m_keyLines.begin() + at, m_keyLines.begin() + added, m_keyLines.end());
+}
+
+std::string_view IniFile::sectionName(std::size_t section) const {
+    std::string_view name;
+    sectionOf(m_lines[m_sections[section].header], name);
+    return name;
+}
+
+std::size_t IniFile::sectionEnd(std::size_t section) const {
+    return section + 1 < m_sections.size() ? m_sections[section + 1].header : m_lines.size();
+}
+
+void IniFile::moveSectionsAfter(std::size_t section, std::ptrdiff_t lines) {
+    for (std::size_t s = section + 1; s < m_sections.size(); ++s)
+        m_sections[s].header = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(m_sections[s].header) + lines);
+}
+
+std::size_t IniFile::findSection(std::string_view name) const {
+    const std::string_view wanted = trim(name);
+    const std::size_t hash = nameHash(wanted);
+    for (auto it = std::lower_bound(m_sectionNames.begin(), m_sectionNames.end(), SectionName{hash, 0});
+         it != m_sectionNames.end() && it->hash == hash; ++it)
+        if (sameName(sectionName(it->section), wanted)) return it->section;
+    return npos;
+}
+
+std::size_t IniFile::keyLineIn(std::size_t section, std::string_view key) const {
+    const std::size_t hash = nameHash(key), header = m_sections[section].header;
+    for (auto it = std::lower_bound(m_keyLines.begin(), m_keyLines.end(), KeyLine{section, hash, 0});
+         it != m_keyLines.end() && it->section == section && it->hash == hash; ++it) {
+        std::string_view k, v;
+        keyValueOf(m_lines[header + it->offset], k, v);
+        if (sameName(k, key)) return header + it->offset;
+    }
+    return npos;
+}
+
+std::size_t IniFile::findKeyLine(const std::string& section, const std::string& key) const {
+    const std::string_view wantKey = trim(key);
+    const std::size_t s = findSection(section);
+    return wantKey.empty() || s == npos ? npos : keyLineIn(s, wantKey);
+}
+
+void IniFile::deleteKey(const std::string& section, const std::string& key) {
+    // A repeat of the key would count once the first is gone: every one of them goes.
+    const std::string_view wantKey = trim(key);
+    const std::size_t s = findSection(section);
+    if (wantKey.empty() || s == npos || keyLineIn(s, wantKey) == npos) return;
+    const std::size_t end = sectionEnd(s);
+    std::size_t kept = m_sections[s].header + 1;
+    for (std::size_t i = kept; i < end; ++i) {
+        std::string_view k, v;
+        if (keyValueOf(m_lines[i], k, v) && sameName(k, wantKey)) continue;
+        if (kept != i) {
+            m_lines[kept] = std::move(m_lines[i]);
+            m_lineEnds[kept] = std::move(m_lineEnds[i]);
+        }
+        ++kept;
+    }
+    m_lines.erase(m_lines.begin() + static_cast<std::ptrdiff_t>(kept), m_lines.begin() + static_cast<std::ptrdiff_t>(end));
+    m_lineEnds.erase(m_lineEnds.begin() + static_cast<std::ptrdiff_t>(kept),
+                     m_lineEnds.begin() + static_cast<std::ptrdiff_t>(end));
+    moveSectionsAfter(s, -static_cast<std::ptrdiff_t>(end - kept));
+    indexKeysAgain(s);
 }
 
 bool IniFile::readRaw(const std::string& section, const std::string& key, std::string& value) const {
-    Found f = locate(section, key);
-    if (f.keyLine == npos) return false;
+    const std::size_t line = findKeyLine(section, key);
+    if (line == npos) return false;
     std::string_view k, v;
-    keyValueOf(m_lines[f.keyLine], k, v);
+    keyValueOf(m_lines[line], k, v);
     value = std::string(v.substr(0, kMaxValueLength));
     return true;
 }
@@ -241,34 +322,26 @@ bool IniFile::readBool(const std::string& section, const std::string& key, bool 
     return readInteger(section, key, defaultValue ? 1 : 0) != 0;
 }
 
-bool IniFile::hasSection(const std::string& section) const { return locate(section, {}).sectionLine != npos; }
+bool IniFile::hasSection(const std::string& section) const { return findSection(section) != npos; }
 
 bool IniFile::hasKey(const std::string& section, const std::string& key) const {
-    return !trim(key).empty() && locate(section, key).keyLine != npos;
+    return findKeyLine(section, key) != npos;
 }
 
 std::vector<std::string> IniFile::sectionNames() const {
     std::vector<std::string> names;
-    for (const auto& line : m_lines) {
-        std::string_view name;
-        if (!sectionOf(line, name)) continue;
-        bool known = false;
-        for (const auto& n : names) known = known || sameName(n, name);
-        if (!known) names.emplace_back(name);
-    }
+    for (std::size_t s = 0; s < m_sections.size(); ++s)
+        if (m_sections[s].first) names.emplace_back(sectionName(s));
     return names;
 }
 
 std::vector<std::string> IniFile::keyNames(const std::string& section) const {
     std::vector<std::string> names;
-    Found f = locate(section, {});
-    if (f.sectionLine == npos) return names;
-    for (std::size_t i = f.sectionLine + 1; i < f.sectionEnd; ++i) {
+    const std::size_t s = findSection(section);
+    if (s == npos) return names;
+    for (std::size_t i = m_sections[s].header + 1, end = sectionEnd(s); i < end; ++i) {
         std::string_view k, v;
-        if (!keyValueOf(m_lines[i], k, v)) continue;
-        bool known = false;
-        for (const auto& n : names) known = known || sameName(n, k);
-        if (!known) names.emplace_back(k);
+        if (keyValueOf(m_lines[i], k, v) && keyLineIn(s, k) == i) names.emplace_back(k);
     }
     return names;
 }
@@ -277,21 +350,31 @@ bool IniFile::writeString(const std::string& section, const std::string& key, co
     const std::string sectionName(trim(section)), keyName(trim(key));
     if (!writableKey(keyName) || !writableSection(sectionName)) return false;
     const std::string newValue = oneLine(value);
-    Found f = locate(sectionName, keyName);
-    if (f.keyLine != npos) {
-        std::string& line = m_lines[f.keyLine];
-        line = line.substr(0, line.find('=') + 1) + newValue;
-        return true;
-    }
-    if (f.sectionLine != npos) {
-        std::size_t at = f.sectionEnd;
-        while (at > f.sectionLine + 1 && trim(m_lines[at - 1]).empty()) --at;
+    const std::size_t s = findSection(sectionName);
+    if (s != npos) {
+        if (const std::size_t keyLine = keyLineIn(s, keyName); keyLine != npos) {
+            std::string& line = m_lines[keyLine];
+            line = line.substr(0, line.find('=') + 1) + newValue;
+            return true;
+        }
+        const std::size_t header = m_sections[s].header;
+        std::size_t at = sectionEnd(s);
+        while (at > header + 1 && trim(m_lines[at - 1]).empty()) --at;
         insertLine(at, keyName + "=" + newValue);
+        moveSectionsAfter(s, 1);
+        // Key lines are never blank: the new one comes after every other key of its section.
+        const KeyLine added{s, nameHash(keyName), at - header};
+        m_keyLines.insert(std::upper_bound(m_keyLines.begin(), m_keyLines.end(), added), added);
         return true;
     }
     if (!m_lines.empty() && !trim(withoutBom(m_lines.back())).empty()) insertLine(m_lines.size(), {});
+    const std::size_t added = m_sections.size();
+    m_sections.push_back({m_lines.size(), true});
     insertLine(m_lines.size(), "[" + sectionName + "]");
     insertLine(m_lines.size(), keyName + "=" + newValue);
+    const SectionName name{nameHash(sectionName), added};
+    m_sectionNames.insert(std::upper_bound(m_sectionNames.begin(), m_sectionNames.end(), name), name);
+    m_keyLines.push_back({added, nameHash(keyName), 1});
     return true;
 }
 
@@ -304,11 +387,13 @@ bool IniFile::writeBool(const std::string& section, const std::string& key, bool
 }
 
 std::string IniFile::text() const {
+    static const char* const kEndText[] = {"", "\n", "\r\n", "\r"};   // by LineEnd
     std::string data;
     for (std::size_t i = 0; i < m_lines.size(); ++i) {
         data += m_lines[i];
         // Only the file's own unterminated last line stays so; a line added after it needs an end.
-        data += m_lineEnds[i].empty() && i + 1 < m_lines.size() ? m_lineEnd : m_lineEnds[i];
+        const LineEnd end = m_lineEnds[i] == LineEnd::None && i + 1 < m_lines.size() ? m_lineEnd : m_lineEnds[i];
+        data += kEndText[static_cast<int>(end)];
     }
     return data;
 }

@@ -27,10 +27,13 @@
 // line break.
 //
 // The object holds the file as it was when constructed: for the one-key-at-a-time writes
-// of the dialogs, construct, write and save at once. A file that exists but could not be
+// of the dialogs, construct, write and save at once. Reading the file builds an index of
+// its sections and keys, which every write keeps in step: no lookup reads the lines again. A file that exists but could not be
 // read (too large, no permission) is never overwritten: save() fails.
+#include <cstddef>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -80,23 +83,53 @@ public:
     void saveOrThrow() const;
 
 private:
-    struct Found {
-        std::size_t sectionLine = npos;   // index of the "[...]" line
-        std::size_t sectionEnd = npos;    // one past the last line of the section
-        std::size_t keyLine = npos;
-    };
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
-    Found locate(const std::string& section, const std::string& key) const;
+    enum class LineEnd : unsigned char { None, Lf, CrLf, Cr };
+
+    // Lookups go through an index of the lines, built once on reading and kept in step with
+    // every write, so that none of them reads the lines again. It holds positions and
+    // hashes of names only: a hash is a hint, the line's own name decides.
+    struct Section {
+        std::size_t header;   // line of "[...]"
+        bool first;           // the first section of its name, the only one read or written
+    };
+    struct SectionName {      // every section, by hash of its name, then in file order
+        std::size_t hash;
+        std::size_t section;  // index in m_sections
+        auto operator<=>(const SectionName&) const = default;
+    };
+    // Every key line of the first sections, by section, hash of its name, then position:
+    // the first of equal names comes first. The line is counted from the section's header,
+    // so lines added or removed in another section leave it as it is.
+    struct KeyLine {
+        std::size_t section;
+        std::size_t hash;
+        std::size_t offset;
+        auto operator<=>(const KeyLine&) const = default;
+    };
+
+    void splitLines(const std::string& data);
+    void buildIndex();
+    void appendKeys(std::size_t section);   // its entries, at the end of m_keyLines
+    void indexKeysAgain(std::size_t section);   // replaces its entries
+    std::string_view sectionName(std::size_t section) const;
+    std::size_t sectionEnd(std::size_t section) const;   // one past its last line
+    void moveSectionsAfter(std::size_t section, std::ptrdiff_t lines);
+    std::size_t findSection(std::string_view name) const;   // the first of that name, or npos
+    std::size_t keyLineIn(std::size_t section, std::string_view key) const;   // trimmed key; or npos
+    std::size_t findKeyLine(const std::string& section, const std::string& key) const;   // or npos
     bool readRaw(const std::string& section, const std::string& key, std::string& value) const;
     void insertLine(std::size_t at, std::string text);   // with the file's line end
-    void splitLines(const std::string& data);
 
     std::string m_path;
     bool m_existed = false;
     bool m_readFailed = false;
-    std::string m_lineEnd = "\n";         // the first line's end; given to new lines
     std::vector<std::string> m_lines;     // the file as read, edited in place by writes
-    std::vector<std::string> m_lineEnds;  // each line's own end; empty for an unterminated last line
+    std::vector<LineEnd> m_lineEnds;      // each line's own end; None for an unterminated last line
+    LineEnd m_lineEnd = LineEnd::Lf;      // the first line's end; given to new lines
+    std::vector<Section> m_sections;      // in file order
+    std::vector<SectionName> m_sectionNames;
+    std::vector<KeyLine> m_keyLines;
 };
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -216,6 +217,100 @@ TEST_F(IniFileTest, DeletingAKeyTakesEveryRepeatAndNothingElse) {
     ini.deleteKey("Serial Devices", "COM9");  // absent: nothing happens
     ASSERT_TRUE(ini.save());
     EXPECT_EQ(get(), "[Serial Devices]\r\nCOM4=/dev/c\r\n[Other]\r\nCOM3=kept\r\n");
+}
+
+// Reads on the object after its own writes and deletions: each step's values as stated,
+// and every answer the same as the saved file gives when read afresh.
+TEST_F(IniFileTest, ReadsFollowEveryWriteAndDeletion) {
+    IniFile ini = IniFile::fromText(file,
+                                    "; map\n"
+                                    "[Serial Devices]\n"
+                                    "COM3=/dev/a\n"
+                                    "com3 = /dev/b\n"
+                                    "COM4=/dev/c\n"
+                                    "\n"
+                                    "[Configure]\n"
+                                    "ComPort=3\n"
+                                    "[SERIAL DEVICES]\n"
+                                    "COM5=/dev/hidden\n"
+                                    "[Trace]\n"
+                                    "50ohms=1\n"
+                                    "Vertical=0\n");
+    const char* const names[] = {"serial devices", "SERIAL DEVICES", "configure", "TRACE", "new section", "com3",
+                                 "COM4", "com5", "COM6", "comport", "FORM LEFT", "50OHMS", "vertical", "key", "Missing"};
+    struct Read {
+        const char* section;
+        const char* key;
+        const char* expected;
+    };
+    const struct {
+        const char* what;
+        std::function<void(IniFile&)> edit;
+        std::vector<Read> reads;
+    } steps[] = {
+        {"delete a repeated key", [](IniFile& f) { f.deleteKey("serial devices", "Com3"); },
+         {{"Serial Devices", "COM3", "(default)"}, {"Serial Devices", "COM4", "/dev/c"}, {"Configure", "ComPort", "3"},
+          {"Trace", "Vertical", "0"}}},
+        {"new key in the first of two sections", [](IniFile& f) { f.writeString("SERIAL devices", " com5 ", "/dev/d"); },
+         {{"Serial Devices", "COM5", "/dev/d"}, {"Trace", "50ohms", "1"}}},
+        {"rewrite in place", [](IniFile& f) { f.writeString("trace", "VERTICAL", "1"); },
+         {{"Trace", "Vertical", "1"}, {"Trace", "50ohms", "1"}}},
+        {"new key in a middle section", [](IniFile& f) { f.writeString("Configure", "Form Left", "12"); },
+         {{"configure", "form left", "12"}, {"Configure", "ComPort", "3"}, {"Trace", "50ohms", "1"}}},
+        {"new section", [](IniFile& f) { f.writeString("New Section", "Key", "v"); },
+         {{"new section", "key", "v"}, {"Trace", "Vertical", "1"}}},
+        {"delete above later sections", [](IniFile& f) { f.deleteKey("Configure", "comport"); },
+         {{"Configure", "ComPort", "(default)"}, {"Configure", "Form Left", "12"}, {"Trace", "Vertical", "1"},
+          {"New Section", "Key", "v"}}},
+        {"rewrite the new key", [](IniFile& f) { f.writeString("new section", "KEY", "w"); },
+         {{"New Section", "Key", "w"}}},
+        {"empty the new section", [](IniFile& f) { f.deleteKey("New Section", "Key"); },
+         {{"New Section", "Key", "(default)"}}},
+        {"fill it again", [](IniFile& f) { f.writeString("New Section", "Key", "again"); },
+         {{"New Section", "Key", "again"}, {"Trace", "50ohms", "1"}}},
+        {"empty the first section and add to it",
+         [](IniFile& f) {
+             f.deleteKey("Serial Devices", "COM4");
+             f.deleteKey("Serial Devices", "COM5");
+             f.writeString("Serial Devices", "COM6", "/dev/e");
+         },
+         {{"Serial Devices", "COM4", "(default)"}, {"Serial Devices", "COM5", "(default)"},
+          {"Serial Devices", "COM6", "/dev/e"}, {"Configure", "Form Left", "12"}}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.edit(ini);
+        for (const Read& r : step.reads)
+            EXPECT_EQ(ini.readString(r.section, r.key, "(default)"), r.expected) << r.section << "/" << r.key;
+        const IniFile fresh = IniFile::fromText(file, ini.text());
+        EXPECT_EQ(ini.sectionNames(), fresh.sectionNames());
+        for (const char* section : names) {
+            EXPECT_EQ(ini.hasSection(section), fresh.hasSection(section)) << section;
+            EXPECT_EQ(ini.keyNames(section), fresh.keyNames(section)) << section;
+            for (const char* key : names) {
+                EXPECT_EQ(ini.readString(section, key, "(default)"), fresh.readString(section, key, "(default)"))
+                    << section << "/" << key;
+                EXPECT_EQ(ini.hasKey(section, key), fresh.hasKey(section, key)) << section << "/" << key;
+            }
+        }
+    }
+    EXPECT_EQ(ini.sectionNames(), (std::vector<std::string>{"Serial Devices", "Configure", "Trace", "New Section"}));
+    EXPECT_EQ(ini.keyNames("serial devices"), (std::vector<std::string>{"COM6"}));
+    EXPECT_EQ(ini.text(),
+              "; map\n"
+              "[Serial Devices]\n"
+              "COM6=/dev/e\n"
+              "\n"
+              "[Configure]\n"
+              "Form Left=12\n"
+              "[SERIAL DEVICES]\n"
+              "COM5=/dev/hidden\n"
+              "[Trace]\n"
+              "50ohms=1\n"
+              "Vertical=1\n"
+              "\n"
+              "[New Section]\n"
+              "Key=again\n");
 }
 
 TEST_F(IniFileTest, LineBreaksInAValueCannotInjectLines) {
