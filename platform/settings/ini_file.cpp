@@ -301,7 +301,9 @@ bool IniFile::readRaw(const std::string& section, const std::string& key, std::s
     if (line == npos) return false;
     std::string_view k, v;
     keyValueOf(m_lines[line], k, v);
-    value = std::string(v.substr(0, kMaxValueLength));
+    // A cut can end on a blank: drop it as reading drops every value's trailing blanks, so
+    // that a value read, written back and read again is the same.
+    value = std::string(trim(v.substr(0, kMaxValueLength)));
     return true;
 }
 

@@ -9,7 +9,8 @@
 //
 // Syntax: "[name]" opens a section (blanks around it allowed, text after "]" ignored);
 // "key=value" lines belong to the section above; the value is the text after the first
-// "=", without surrounding blanks (quotes are kept), at most kMaxValueLength characters.
+// "=", without surrounding blanks (quotes are kept), at most kMaxValueLength characters
+// (and without the blanks a cut leaves at its end, so that it reads back as written).
 // Lines starting with ";" or "#", lines without "=", and keys before the first section
 // are kept but never match. Of repeated sections or keys, the first one counts.
 // Bytes are passed through unchanged (the files use the system's 8-bit code page);

@@ -368,6 +368,17 @@ TEST_F(IniFileTest, LongValuesAreCutOnReading) {
     EXPECT_EQ(ini.readString("Main", "File", "").size(), IniFile::kMaxValueLength);
 }
 
+TEST_F(IniFileTest, AValueCutOnABlankReadsBackAsWrittenAfterARewrite) {
+    const std::string cutOnABlank = std::string(IniFile::kMaxValueLength - 1, 'x') + " tail";
+    put("[Main]\nFile=" + cutOnABlank + "\n");
+    IniFile ini(file);
+    const std::string read = ini.readString("Main", "File", "");
+    EXPECT_EQ(read, std::string(IniFile::kMaxValueLength - 1, 'x'));
+    ASSERT_TRUE(ini.writeString("Main", "File", read));
+    ASSERT_TRUE(ini.save());
+    EXPECT_EQ(IniFile(file).readString("Main", "File", ""), read);
+}
+
 TEST_F(IniFileTest, FailedSaveKeepsTheOldFile) {
     const std::string old = "[Configure]\nComPort=3\n";
     put(old);
