@@ -39,7 +39,8 @@ std::string trimmed(const std::string& s) {
 std::string asRead(std::string value) {
     for (char& c : value)
         if (c == '\r' || c == '\n') c = ' ';
-    return trimmed(value).substr(0, IniFile::kMaxValueLength);
+    // Cut at the limit, less the blanks the cut leaves at its end.
+    return trimmed(trimmed(value).substr(0, IniFile::kMaxValueLength));
 }
 
 using Snapshot = std::map<std::pair<std::string, std::string>, std::string>;  // lower-case names
