@@ -252,6 +252,23 @@ TEST_F(BehindDialogsTest, FocusGoesBackToItsControlOrToOneSweepWhenThatWasDisabl
     }
 }
 
+// A sweep disables "1 Sweep" and the range edits while it runs; the focus is where it was
+// once it is over, not on the samples edit, where typed digits would go.
+TEST_F(BehindDialogsTest, ASweepLeavesTheFocusWhereItWas) {
+    TFormVna& form = h.start();
+    form.TimerBoucle->setInterval(10);
+    ASSERT_TRUE(h.showActive());
+    for (QWidget* focused : {static_cast<QWidget*>(form.BpUneMesure), static_cast<QWidget*>(form.EditFrDebut),
+                             static_cast<QWidget*>(form.TraceSWR)}) {
+        SCOPED_TRACE(focused->objectName().toStdString());
+        focused->setFocus();
+        ASSERT_TRUE(mainWindowActive());
+        ASSERT_EQ(QApplication::focusWidget(), focused);
+        EXPECT_TRUE(enterMakesOneSweep());
+        EXPECT_EQ(focusName(), focused->objectName().toStdString());
+    }
+}
+
 // The band table disables itself while its entry dialog is open, and gets its focus back.
 TEST_F(BehindDialogsTest, BandTableGetsItsFocusBackAfterItsEntry) {
     TFormVna& form = h.start();
