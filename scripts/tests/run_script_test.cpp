@@ -184,8 +184,15 @@ protected:
         return found;
     }
 
-    std::string commandLine(int pid) const {
-        std::string line = read("/proc/" + std::to_string(pid) + "/cmdline");
+    // Empty for a process that ended after the listing: reading its file then fails with
+    // ESRCH, which the stream library turns into an exception.
+    static std::string commandLine(int pid) {
+        std::string line;
+        const int file = ::open(("/proc/" + std::to_string(pid) + "/cmdline").c_str(), O_RDONLY | O_CLOEXEC);
+        if (file < 0) return line;
+        char chunk[4096];
+        for (ssize_t got; (got = ::read(file, chunk, sizeof chunk)) > 0;) line.append(chunk, static_cast<size_t>(got));
+        ::close(file);
         std::replace(line.begin(), line.end(), '\0', ' ');
         return line;
     }
