@@ -14,7 +14,8 @@
 // Lines starting with ";" or "#", lines without "=", and keys before the first section
 // are kept but never match. Of repeated sections or keys, the first one counts.
 // Bytes are passed through unchanged (the files use the system's 8-bit code page);
-// a UTF-8 byte-order mark on the first line is kept and ignored. LF, CR LF and a lone CR
+// a UTF-8 byte-order mark at the start of a line (the first, in files that have one) is
+// kept and ignored. LF, CR LF and a lone CR
 // end a line; a save keeps every line's own end, new lines take the first line's end
 // (new files get LF).
 //
@@ -29,8 +30,9 @@
 //
 // The object holds the file as it was when constructed: for the one-key-at-a-time writes
 // of the dialogs, construct, write and save at once. Reading the file builds an index of
-// its sections and keys, which every write keeps in step: no lookup reads the lines again. A file that exists but could not be
-// read (too large, no permission) is never overwritten: save() fails.
+// its sections and keys, which every write keeps in step: no lookup reads the lines again.
+// A file that exists but could not be read (too large, no permission) is never
+// overwritten: save() fails.
 #include <cstddef>
 #include <stdexcept>
 #include <string>
