@@ -4,6 +4,9 @@
 // sum is wrong is refused at its line: every record line the load took (or 32 spread over
 // them), its checksum changed, ends the load of the text up to it there, with the message
 // for that line. (Written out, every sum is right: only this finds a sum left unchecked.)
+// And the other way round: the input's bytes, written out as well-formed HEX at an address
+// and in records of a size the input chooses, load as exactly those bytes there (only this
+// finds a loader that refuses or misplaces what it should take).
 #include "uploader/core/hex_loader.h"
 #include "uploader/core/tests/hex_text.h"
 
@@ -203,11 +206,57 @@ void fuzzEeprom(std::string_view text) {
         std::abort();
 }
 
+// The input's first three bytes choose the data records' size and where its bytes go;
+// the rest (cut to what fits) is the data.
+struct WellFormed {
+    std::vector<std::uint8_t> memory;   // the image size, the data in [first, last]
+    std::uint32_t first = 0, last = 0;
+    std::string hex;
+};
+
+WellFormed wellFormed(const std::uint8_t* data, std::size_t size, std::uint32_t imageBytes) {
+    WellFormed w;
+    if (size < 4) return w;
+    const std::uint32_t recordBytes = data[0] % 249 + 1;   // the longest record whose line, LF and all, fits 511
+    w.first = (static_cast<std::uint32_t>(data[1]) << 8 | data[2]) * 257 % imageBytes;
+    const std::size_t count = std::min<std::size_t>(size - 3, imageBytes - w.first);
+    w.last = w.first + static_cast<std::uint32_t>(count) - 1;
+    w.memory.assign(imageBytes, 0xFF);
+    std::copy_n(data + 3, count, w.memory.begin() + w.first);
+    w.hex = HexOfImage(w.memory, w.first, w.last, recordBytes);
+    return w;
+}
+
+void fuzzWellFormedFlash(const std::uint8_t* data, std::size_t size) {
+    const WellFormed w = wellFormed(data, size, kFlashImageBytes);
+    if (w.hex.empty()) return;
+    static auto image = std::make_unique<FlashImageData>();
+    std::vector<std::string> log;
+    if (LoadFlashHexText(w.hex, *image, [&](const std::string& line) { log.push_back(line); }) != HexLoad::Loaded ||
+        log.back() != "Flash Hex File OK " + std::to_string(w.last - w.first + 1) + " Bytes" ||
+        image->FlashMin != w.first || image->FlashMax != w.last ||
+        !std::equal(w.memory.begin(), w.memory.end(), image->FlashImage.begin()))
+        std::abort();
+}
+
+void fuzzWellFormedEeprom(const std::uint8_t* data, std::size_t size) {
+    const WellFormed w = wellFormed(data, size, kEepromImageBytes);
+    if (w.hex.empty()) return;
+    EepromImageData image;
+    if (LoadEEpromHexText(w.hex, image, [](const std::string&) {}) != HexLoad::Loaded || image.EepromMin != w.first ||
+        image.EepromMax != w.last || !std::equal(w.memory.begin(), w.memory.end(), image.EepromImage.begin()))
+        std::abort();
+    for (std::uint32_t a = 0; a < kEepromImageBytes; ++a)
+        if (image.EepromPresent[a] != (a >= w.first && a <= w.last)) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     fuzzFlash(text);
     fuzzEeprom(text);
+    fuzzWellFormedFlash(data, size);
+    fuzzWellFormedEeprom(data, size);
     return 0;
 }
