@@ -1,9 +1,13 @@
 // The INI reader and writer on any file: read every key, write one key, reload the text
 // a save would write. Without a write the text comes back byte for byte; after it the
 // written key reads back as written and every other key reads as before. Every value
-// reads within the cut, as text and as a number (ini_cut.h).
+// reads within the cut, as text and as a number (ini_cut.h). Further writes and deletions
+// follow; after each one, the object written to answers every question as the text it
+// would save does when read afresh (its index of sections and keys kept in step).
 // Input: the file's text, optionally followed by "\0section\0key\0value" for the write
-// (without it, the last key of the first section gets a new value).
+// (without it, the last key of the first section gets a new value), then by up to eight
+// more "\0section\0key\0value", each a write, or a deletion of the key when the value is
+// "\x7f".
 #include "platform/settings/ini_file.h"
 
 #include <cstdint>
@@ -98,16 +102,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool written = edited.writeString(section, key, value);
     const IniFile reloaded = IniFile::fromText("/nonexistent/fuzz.ini", edited.text());
     const Snapshot after = everything(reloaded);
+    if (everything(edited) != after) std::abort();
     if (!written) {
         if (edited.text() != text) std::abort();   // a refused write changes nothing
-        return 0;
+    } else {
+        if (!reloaded.hasKey(section, key) || reloaded.readString(section, key, "") != asRead(value)) std::abort();
+        const std::pair<std::string, std::string> writtenName{lower(trimmed(section)), lower(trimmed(key))};
+        for (const auto& [name, oldValue] : before) {
+            if (name == writtenName) continue;
+            auto it = after.find(name);
+            if (it == after.end() || it->second != oldValue) std::abort();
+        }
     }
-    if (!reloaded.hasKey(section, key) || reloaded.readString(section, key, "") != asRead(value)) std::abort();
-    const std::pair<std::string, std::string> writtenName{lower(trimmed(section)), lower(trimmed(key))};
-    for (const auto& [name, oldValue] : before) {
-        if (name == writtenName) continue;
-        auto it = after.find(name);
-        if (it == after.end() || it->second != oldValue) std::abort();
+
+    for (std::size_t at = 4; at + 2 < parts.size() && at < 4 + 3 * 8; at += 3) {
+        if (parts[at + 2] == "\x7f") {
+            edited.deleteKey(parts[at], parts[at + 1]);
+            if (edited.hasKey(parts[at], parts[at + 1])) std::abort();
+        } else {
+            edited.writeString(parts[at], parts[at + 1], parts[at + 2]);
+        }
+        if (everything(edited) != everything(IniFile::fromText("/nonexistent/fuzz.ini", edited.text()))) std::abort();
     }
     return 0;
 }
