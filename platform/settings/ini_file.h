@@ -15,9 +15,8 @@
 // are kept but never match. Of repeated sections or keys, the first one counts.
 // Bytes are passed through unchanged (the files use the system's 8-bit code page);
 // a UTF-8 byte-order mark at the start of a line (the first, in files that have one) is
-// kept and ignored. LF, CR LF and a lone CR
-// end a line; a save keeps every line's own end, new lines take the first line's end
-// (new files get LF).
+// kept and ignored. LF, CR LF and a lone CR end a line; a save keeps every line's own end,
+// new lines take the first line's end (new files get LF).
 //
 // Writing: an existing key keeps its line position and spelling and gets the new value;
 // a new key goes after the last non-blank line of its section; a new section is appended
