@@ -90,6 +90,56 @@ TEST_F(SweepFileTest, SavedFileHoldsTheRecordAsLaidDown) {
     EXPECT_TRUE(messages.empty());
 }
 
+// Each switch on by itself, the others off, is saved at its own place in the record and
+// loads back alone. No single set of states tells apart two switches that share a state
+// in it; with each one on by itself, two switches saved at each other's places show.
+TEST_F(SweepFileTest, EachSwitchIsKeptAtItsOwnPlace) {
+    measure(10);   // marker 1 at 3, marker 2 at 10
+    const struct {
+        bool GraphControls::*on;
+        const char* name;
+        std::size_t at;       // offset in the record
+        std::string stored;   // what it holds there while on; empty: not kept
+    } switches[] = {
+        {&GraphControls::TraceM1, "TraceM1", 16, std::string("\x03\x00", 2)},
+        {&GraphControls::TraceM2, "TraceM2", 18, std::string("\x0A\x00", 2)},
+        {&GraphControls::TraceSWR, "TraceSWR", 20, "\x01"},
+        {&GraphControls::TraceZ, "TraceZ", 21, "\x01"},
+        {&GraphControls::TraceRL, "TraceRL", 22, "\x01"},
+        {&GraphControls::TracePhase, "TracePhase", 23, "\x01"},
+        {&GraphControls::TraceRs, "TraceRs", 24, "\x01"},
+        {&GraphControls::TraceXS, "TraceXS", 25, "\x01"},
+        {&GraphControls::Echelle30, "Echelle30", 26, "\x01"},
+        {&GraphControls::RbEpais, "RbEpais", 0, ""},
+        {&GraphControls::MTracer50ohms, "MTracer50ohms", 0, ""},
+        {&GraphControls::MTracerFrequences, "MTracerFrequences", 0, ""},
+        {&GraphControls::TraceMini, "TraceMini", 0, ""},
+        {&GraphControls::GrosSWR, "GrosSWR", 0, ""},
+        {&GraphControls::GrosM1, "GrosM1", 0, ""},
+        {&GraphControls::GrosM2, "GrosM2", 0, ""},
+    };
+    for (const auto& alone : switches) {
+        SCOPED_TRACE(alone.name);
+        GraphControls controls;
+        for (const auto& s : switches) controls.*s.on = false;
+        controls.*alone.on = true;
+        const auto content = encodeSweepFile(makeSweepRecord(*vars, controls, 0.0f));
+
+        // Bytes 16..27: both markers off (-1), six curve bytes, the scale byte, a pad.
+        std::string expected = std::string(4, '\xFF') + std::string(8, '\0');
+        if (!alone.stored.empty()) expected.replace(alone.at - 16, alone.stored.size(), alone.stored);
+        EXPECT_EQ(asText(compressor::decompressBytes(content)).substr(16, 12), expected);
+
+        GraphControls loaded;
+        for (const auto& s : switches) loaded.*s.on = false;
+        const auto record = decodeSweepFile(content);
+        ASSERT_TRUE(record);
+        restoreSweepSwitches(*record, loaded);
+        for (const auto& s : switches)
+            EXPECT_EQ(loaded.*s.on, s.on == alone.on && !alone.stored.empty()) << s.name;
+    }
+}
+
 TEST_F(SweepFileTest, LoadRestoresTheSweepInAnotherRun) {
     for (uint16_t samples : {10, 500, 1000}) {
         SCOPED_TRACE(samples);
