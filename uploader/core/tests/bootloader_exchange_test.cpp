@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <random>
 
+#include "emulators/avrboot/avrboot_target.h"
 #include "testing/temp_dir.h"
 #include "uploader/core/tests/hex_text.h"
 
@@ -142,6 +144,70 @@ TEST_F(ExchangeTest, PagesBeforeTheFirstDataGoOutAsErasedFlash) {
     for (std::uint32_t page = 0; page <= 32; ++page) ASSERT_EQ(feed("!"), pageFrame(page, memory, 128)) << page;
     EXPECT_EQ(pageFrame(0, memory, 128).back(), 0x80);
     EXPECT_EQ(feed("!"), kEnd);
+}
+
+// The emulated target asks for pages until the end marker; the exchange answers each of
+// its bytes. Success may be reported only once every page of the image is in the target.
+TEST_F(ExchangeTest, TargetHoldsTheWholeImageWhereverItEnds) {
+    struct EndCase {
+        const char* what;
+        std::uint32_t pageBytes;
+        std::uint32_t first, last;  // the image's data, inclusive
+    };
+    const EndCase cases[] = {
+        {"ends on a page's first byte", 128, 0, 256},
+        {"ends on a page's last byte", 128, 0, 255},
+        {"one byte", 128, 0, 0},
+        {"one byte on a page's first byte", 32, 0x100, 0x100},
+        {"large pages, ends on a page's first byte", 512, 0x10, 1024},
+        {"large pages, ends on a page's last byte", 512, 0x10, 1023},
+    };
+    const Bytes pattern = memoryPattern(2048);
+    for (const EndCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        avrboot::TargetConfig config;
+        config.pageBytes = c.pageBytes;
+        config.askLockBits = false;
+        config.askEeprom = false;
+        avrboot::Target target(config);
+        BootloaderExchange fresh{host, host.flash, host.eeprom};
+        host.setFlashFile(HexOfImage(pattern, c.first, c.last));
+        host.log.clear();
+        host.status.clear();
+
+        const std::string success = "Succesful finished, Waiting for next target";
+        std::uint32_t pagesAtSuccess = 0;
+        std::string toHost = target.start();
+        // A bounded number of turns: an exchange that never ends its phase fails, not hangs.
+        for (int turn = 0; turn < 100 && !toHost.empty(); ++turn) {
+            for (char b : toHost) {
+                fresh.handleByte(static_cast<std::uint8_t>(b));
+                if (host.status == success && pagesAtSuccess == 0) pagesAtSuccess = target.pagesWritten();
+            }
+            toHost.clear();
+            for (std::uint8_t b : host.take()) toHost += target.feed(b);
+        }
+
+        const std::uint32_t pages = c.last / c.pageBytes + 1;
+        ASSERT_TRUE(target.sessionDone());
+        EXPECT_TRUE(target.errors().empty()) << target.errors().front();
+        EXPECT_EQ(target.pagesWritten(), pages);
+        EXPECT_EQ(pagesAtSuccess, pages);
+        EXPECT_EQ(host.status, success);
+        std::vector<std::string> sentPages;
+        for (const std::string& line : host.log)
+            if (line.rfind("Sending Page #", 0) == 0) sentPages.push_back(line);
+        std::vector<std::string> expectedPages;
+        for (std::uint32_t page = 0; page < pages; ++page)
+            expectedPages.push_back("Sending Page #" + std::to_string(page));
+        EXPECT_EQ(sentPages, expectedPages);
+
+        Bytes expected(config.flashBytes, 0xFF);
+        std::copy(pattern.begin() + c.first, pattern.begin() + c.last + 1, expected.begin() + c.first);
+        const auto differ = std::mismatch(expected.begin(), expected.end(), target.flash().begin());
+        EXPECT_EQ(differ.first - expected.begin(), static_cast<std::ptrdiff_t>(expected.size()))
+            << "the target's flash differs first at this address";
+    }
 }
 
 TEST_F(ExchangeTest, RetryRepeatsThePreviousPage) {
