@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,57 @@ Bytes randomBytes(size_t n, uint32_t seed) {
     for (auto& v : b) v = static_cast<uint8_t>(lcg(seed) >> 24);
     return b;
 }
+
+// Writes a compressed block item by item, with the bytes it decodes to.
+class BlockWriter {
+public:
+    BlockWriter& literal(uint8_t v) {
+        item(false);
+        m_block.push_back(v);
+        m_decoded.push_back(v);
+        return *this;
+    }
+    BlockWriter& run(size_t count, uint8_t v) {
+        item(true);
+        const size_t code = count - 16;
+        m_block.insert(m_block.end(), {0x00, uint8_t(code >> 8), uint8_t(code), v});
+        m_decoded.insert(m_decoded.end(), count, v);
+        return *this;
+    }
+    BlockWriter& copy(size_t offset, size_t length) {
+        item(true);
+        const size_t code = offset * 16 + length - 3;
+        m_block.insert(m_block.end(), {uint8_t(code >> 8), uint8_t(code)});
+        for (size_t k = 0; k < length; ++k) m_decoded.push_back(m_decoded[m_decoded.size() - offset]);
+        return *this;
+    }
+    // Runs of the longest count a run item holds (4111, above the coder's 4095), a new
+    // byte each, until `size` bytes are decoded.
+    BlockWriter& runsUpTo(size_t size) {
+        while (m_decoded.size() < size) {
+            const size_t count = std::min<size_t>(size - m_decoded.size(), 4111);
+            run(count, uint8_t(0x55 + m_items));
+        }
+        return *this;
+    }
+    const Bytes& block() const { return m_block; }
+    const Bytes& decoded() const { return m_decoded; }
+
+private:
+    void item(bool coded) {
+        if (m_items == 16) {
+            m_control = m_block.size();
+            m_block.insert(m_block.end(), {0x00, 0x00});
+            m_items = 0;
+        }
+        if (coded) m_block[m_control + m_items / 8] |= uint8_t(0x80 >> (m_items % 8));
+        ++m_items;
+    }
+    Bytes m_block{0x40, 0x00, 0x00};
+    Bytes m_decoded;
+    size_t m_control = 1;
+    unsigned m_items = 0;
+};
 
 }  // namespace
 
@@ -170,6 +222,53 @@ TEST(Lzrw1khBlock, DamagedBlocksAreReported) {
     Bytes out;
     EXPECT_EQ(decodeBlock(lzr, {}, out), 0);
     EXPECT_EQ(decodeBlock(lzr, {0x40}, out), 0);
+}
+
+// Items that end one byte short of the block size, exactly at it, and one byte past it.
+// A block past 32768 bytes is damage, and nothing is written past the block.
+TEST(Lzrw1khBlock, OutputAtTheBlockBound) {
+    constexpr size_t kBlock = TLZR::kBlockSize;
+    // Seven runs of 4111 bytes and one of 3992: one byte past the block.
+    const Bytes runPastByOne = {0x40, 0xFF, 0x00, 0x00, 0x0F, 0xFF, 0x55, 0x00, 0x0F, 0xFF, 0x55, 0x00,
+                                0x0F, 0xFF, 0x55, 0x00, 0x0F, 0xFF, 0x55, 0x00, 0x0F, 0xFF, 0x55, 0x00,
+                                0x0F, 0xFF, 0x55, 0x00, 0x0F, 0xFF, 0x55, 0x00, 0x0F, 0x88, 0x55};
+    struct Case {
+        const char* name;
+        BlockWriter writer;
+        size_t size;   // decoded, had the block been taken
+    };
+    const Case cases[] = {
+        {"run ends one byte short", BlockWriter().runsUpTo(kBlock - 100).run(99, 'r'), kBlock - 1},
+        {"run ends at the block's end", BlockWriter().runsUpTo(kBlock - 100).run(100, 'r'), kBlock},
+        {"run ends one byte past", BlockWriter().runsUpTo(kBlock - 100).run(101, 'r'), kBlock + 1},
+        {"copy ends one byte short", BlockWriter().runsUpTo(kBlock - 19).copy(4095, 18), kBlock - 1},
+        {"copy ends at the block's end", BlockWriter().runsUpTo(kBlock - 18).copy(4095, 18), kBlock},
+        {"copy ends one byte past", BlockWriter().runsUpTo(kBlock - 17).copy(4095, 18), kBlock + 1},
+        {"literal ends one byte short", BlockWriter().runsUpTo(kBlock - 2).literal('l'), kBlock - 1},
+        {"literal ends at the block's end", BlockWriter().runsUpTo(kBlock - 1).literal('l'), kBlock},
+        {"literal ends one byte past", BlockWriter().runsUpTo(kBlock).literal('l'), kBlock + 1},
+    };
+    const auto decodes = [](const Bytes& block, const Bytes& expected) {
+        constexpr uint8_t kUntouched = 0xEE;
+        TLZR lzr;
+        Bytes out(kBlock + TLZR::kSlack, kUntouched);   // room past the block shows a stray write
+        const int n = lzr.DecompressBlock(block.data(), out.data(), block.size());
+        if (expected.size() > kBlock) {
+            EXPECT_EQ(n, TLZR::kDamaged);
+        } else {
+            EXPECT_EQ(n, static_cast<int>(expected.size()));
+            EXPECT_TRUE(std::equal(expected.begin(), expected.end(), out.begin()));
+        }
+        EXPECT_EQ(std::count(out.begin() + kBlock, out.end(), kUntouched), static_cast<long>(TLZR::kSlack))
+            << "written past the block";
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(c.writer.decoded().size(), c.size);
+        decodes(c.writer.block(), c.writer.decoded());
+    }
+    SCOPED_TRACE("seven runs of 4111 and one of 3992");
+    decodes(runPastByOne, Bytes(kBlock + 1, 0x55));
 }
 
 TEST(Lzrw1khBlock, EveryTruncationIsSafe) {
