@@ -47,6 +47,16 @@ std::string randomSuffix() {
     return s;
 }
 
+// 0 when the existing file may be replaced, else the errno that refuses it. Replacing
+// needs only the folder's permission, so the file's own is asked first: a file the
+// user may not write stays as it is. One without a write bit for anyone is read-only
+// for root too, as the user who made it so meant.
+int refusalOfExisting(const std::string& file, const struct stat& st) {
+    if (::access(file.c_str(), W_OK) != 0) return errno;   // EACCES, or EROFS
+    if ((st.st_mode & 0222) == 0) return EACCES;
+    return 0;
+}
+
 void syncFolder(const std::string& file) {
     std::string folder = folderPrefix(file);
     if (folder.empty()) folder = ".";
@@ -65,6 +75,10 @@ AtomicWrite::AtomicWrite(const std::string& path) {
     }
     struct stat st {};
     if (::stat(m_target.c_str(), &st) == 0) {
+        if (const int err = refusalOfExisting(m_target, st)) {
+            fail(err);
+            return;
+        }
         m_keepMode = true;
         m_mode = st.st_mode & 07777;
     }

@@ -10,6 +10,11 @@
 //    rename below never crosses file systems and never takes another writer's file.
 //  - Every byte is written or the write fails: a short write (a full disk, a file-size
 //    limit) is a failure, never a cut file.
+//  - Read-only target: an existing target (after following links) that this process may
+//    not write (access(W_OK) fails: "Permission denied", or "Read-only file system") is
+//    refused, and so is one with no write bit for anyone (mode & 0222 == 0) even for root.
+//    Nothing is created then; the target stays byte for byte as it was. Renaming would
+//    need only the folder's permission, so without this a read-only file would be replaced.
 //  - Mode: an existing target's permission bits (07777) are kept; a new file gets 0666
 //    less the umask. The owner is the writer.
 //  - Commit: the data is flushed to the disk (fsync), the file closed and renamed over the
@@ -34,7 +39,8 @@ namespace platform {
 // The content written in pieces (for a coder that streams its output).
 class AtomicWrite {
 public:
-    // Creates the temporary file at once; failed() tells whether it could.
+    // Refuses a read-only target or creates the temporary file at once; failed() tells
+    // whether it could.
     explicit AtomicWrite(const std::string& path);
     ~AtomicWrite();
     AtomicWrite(const AtomicWrite&) = delete;

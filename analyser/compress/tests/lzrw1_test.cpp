@@ -513,6 +513,15 @@ TEST(Lzrw1Container, FileForm) {
     lz.OutputFile = dir.file("no/such/dir/out");
     EXPECT_EQ(errorOf([&] { lz.Compress(); }),
               "Lzrw1 (de)compression : Failed to open output file : " + lz.OutputFile);
+    // A read-only output, even for root: refused by either direction, kept byte for byte.
+    fs::permissions(unpacked, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    lz.OutputFile = unpacked;
+    EXPECT_EQ(errorOf([&] { lz.Compress(); }), "Lzrw1 (de)compression : Failed to open output file : " + unpacked);
+    lz.InputFile = packed;
+    EXPECT_EQ(errorOf([&] { lz.Decompress(); }), "Lzrw1 (de)compression : Failed to open output file : " + unpacked);
+    EXPECT_EQ(readFile(unpacked), precious);
+    EXPECT_EQ(dir.entries().size(), 5u);
+    lz.InputFile = input;
 
     // Advise reads its samples from the file.
     lz.CompressMode = TCompressMode::Auto;

@@ -7,7 +7,12 @@
 #include <string>
 #include <vector>
 
+#include <cerrno>
+#include <cstdlib>
+
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "testing/file_size_limit.h"
@@ -37,6 +42,42 @@ protected:
 
     testsupport::TempDir folder{"atomic-write"};
 };
+
+// replaceFile(path, content) for each path, in a child process that runs as the user
+// nobody (uid and gid 65534) when this one is root, else as this user: for each path
+// "written" or the reason given.
+std::vector<std::string> replaceAsOrdinaryUser(const std::vector<std::string>& paths, const std::string& content) {
+    int fds[2];
+    if (::pipe(fds) != 0) return {};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(fds[0]);
+        if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+            std::_Exit(2);
+        std::string report;
+        for (const std::string& path : paths) report += replaceFile(path, content).value_or("written") + "\n";
+        const bool sent = ::write(fds[1], report.data(), report.size()) == static_cast<ssize_t>(report.size());
+        std::_Exit(sent ? 0 : 3);
+    }
+    ::close(fds[1]);
+    std::string report;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) != 0;) {
+        if (n > 0) {
+            report.append(buffer, static_cast<std::size_t>(n));
+        } else if (errno != EINTR) {
+            break;
+        }
+    }
+    ::close(fds[0]);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {}
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+    std::vector<std::string> results;
+    for (std::size_t start = 0, end; (end = report.find('\n', start)) != std::string::npos; start = end + 1)
+        results.push_back(report.substr(start, end - start));
+    return results;
+}
 
 TEST_F(AtomicWriteTest, WritesNewAndExistingFilesWhole) {
     const mode_t previousMask = ::umask(027);
@@ -69,7 +110,7 @@ TEST_F(AtomicWriteTest, WritesNewAndExistingFilesWhole) {
 }
 
 TEST_F(AtomicWriteTest, KeepsTheModeOfTheFileItReplaces) {
-    for (unsigned mode : {0600u, 0640u, 0444u, 0751u, 02755u}) {
+    for (unsigned mode : {0600u, 0640u, 0200u, 0751u, 02755u}) {
         SCOPED_TRACE(mode);
         folder.writeFile("kept", "old");
         ASSERT_EQ(::chmod(path("kept").c_str(), mode), 0);
@@ -118,6 +159,67 @@ TEST_F(AtomicWriteTest, FollowsSymbolicLinksAndKeepsThem) {
     ASSERT_EQ(::symlink("loop1", path("loop2").c_str()), 0);
     EXPECT_EQ(replaceFile(path("loop1"), "x"), "Too many levels of symbolic links");
     EXPECT_TRUE(isLink("loop1") && isLink("loop2"));
+}
+
+// A read-only file is refused even though its folder would let the rename replace it:
+// one without a write bit for anyone even as root, one its user may not write (checked in
+// a child process that gives up root, in a folder open to all). The file stays byte for
+// byte, mode included, nothing is left beside it, and the system's reason is given.
+TEST_F(AtomicWriteTest, ReadOnlyFileIsRefusedAndLeftAsItWas) {
+    ASSERT_EQ(::chmod(folder.path().c_str(), 0777), 0);
+    const bool root = ::geteuid() == 0;
+    enum class Writer { ThisProcess, UserOnOwnFile, UserOnRootsFile };
+    struct Case {
+        const char* name;
+        Writer writer;
+        std::string file;   // the file that keeps or takes the content
+        unsigned mode;
+        std::string link;   // empty, or a link to file that is written through instead
+        bool refused;
+    };
+    std::vector<Case> cases = {
+        {"no write bit for anyone", Writer::ThisProcess, "ro.bin", 0444, "", true},
+        {"only read and execute bits", Writer::ThisProcess, "rx.bin", 0555, "", true},
+        {"a link to a read-only file", Writer::ThisProcess, "ro-target.bin", 0444, "ro-link.bin", true},
+        {"writable: replaced, mode kept", Writer::ThisProcess, "rw.bin", 0640, "", false},
+        {"the user's own read-only file", Writer::UserOnOwnFile, "user-ro.bin", 0444, "", true},
+        {"the user's own writable file", Writer::UserOnOwnFile, "user-rw.bin", 0604, "", false},
+    };
+    if (root) {   // only root can give a file to another user than itself
+        cases.push_back({"root's file, writable by root only", Writer::UserOnRootsFile, "roots.bin", 0644, "", true});
+        cases.push_back({"a link to root's file", Writer::UserOnRootsFile, "roots-target.bin", 0644, "roots-link.bin", true});
+    }
+    const std::string old = "old content\n";
+    std::vector<std::string> userPaths;
+    for (const Case& c : cases) {
+        folder.writeFile(c.file, old);
+        if (root && c.writer == Writer::UserOnOwnFile) {
+            ASSERT_EQ(::chown(path(c.file).c_str(), 65534, 65534), 0);
+        }
+        ASSERT_EQ(::chmod(path(c.file).c_str(), c.mode), 0);
+        if (!c.link.empty()) {
+            ASSERT_EQ(::symlink(c.file.c_str(), path(c.link).c_str()), 0);
+        }
+        if (c.writer != Writer::ThisProcess) userPaths.push_back(path(c.link.empty() ? c.file : c.link));
+    }
+    const std::vector<std::string> userResults = replaceAsOrdinaryUser(userPaths, "new");
+    ASSERT_EQ(userResults.size(), userPaths.size());
+
+    std::size_t nextUserResult = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string written = path(c.link.empty() ? c.file : c.link);
+        const std::string result = c.writer == Writer::ThisProcess ? replaceFile(written, "new").value_or("written")
+                                                                   : userResults[nextUserResult++];
+        EXPECT_EQ(result, c.refused ? "Permission denied" : "written");
+        EXPECT_EQ(folder.readFile(c.file), c.refused ? old : "new");
+        EXPECT_EQ(modeOf(c.file), c.mode);
+        if (!c.link.empty()) {
+            EXPECT_TRUE(isLink(c.link));
+        }
+    }
+    for (const std::string& name : folder.entries())
+        EXPECT_EQ(name.find(".tmp"), std::string::npos) << "left behind: " << name;
 }
 
 // Each way a save can fail for real, even as root: the old file stays whole, the
