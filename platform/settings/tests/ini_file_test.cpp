@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -362,10 +363,24 @@ TEST_F(IniFileTest, NamesThatWouldNotReadBackAreRefused) {
     EXPECT_EQ(again.readString("Other", "Third", ""), "3");
 }
 
+// The limit as a number, stated once: the other tests follow kMaxValueLength, so a wrong
+// constant would move them with it.
 TEST_F(IniFileTest, LongValuesAreCutOnReading) {
+    constexpr std::size_t kLimit = 2047;
+    EXPECT_EQ(IniFile::kMaxValueLength, kLimit);
     put("[Main]\nFile=" + std::string(3000, 'x') + "\n");
     IniFile ini(file);
     EXPECT_EQ(ini.readString("Main", "File", "").size(), IniFile::kMaxValueLength);
+
+    // Each digit differs from the next, so a cut one place off shows.
+    std::string digits;
+    for (std::size_t i = 0; i <= kLimit; ++i) digits += static_cast<char>('0' + i % 10);
+    for (const std::size_t length : {kLimit - 1, kLimit, kLimit + 1}) {
+        put("[Main]\nFile=" + digits.substr(0, length) + "\n");
+        const std::string read = IniFile(file).readString("Main", "File", "");
+        EXPECT_EQ(read.size(), std::min(length, kLimit)) << length;
+        EXPECT_EQ(read, digits.substr(0, read.size())) << length;
+    }
 }
 
 TEST_F(IniFileTest, AValueCutOnABlankReadsBackAsWrittenAfterARewrite) {
