@@ -4,16 +4,11 @@
 
 #include "analyser/ui/analyser_app.h"
 #include "analyser/ui/main_window/form_vna.h"
-#include "platform/dialogs/message_box.h"
-#include "platform/dialogs/toolkit_translation.h"
+#include "analyser/ui/start_up.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName("Divo dizuVOZ");
-    // The window captions are the program's own: no application name appended to them.
-    QApplication::setApplicationDisplayName(QString());
-    platform::installMessageBoxes("Divo dizuVOZ");
-    platform::installToolkitTranslation();
+    analyser::ui::startUp(app);
 
     analyser::ui::AnalyserEnvironment env;
     // The language files shipped with the program lie in Lng beside it.

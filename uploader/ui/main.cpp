@@ -6,8 +6,7 @@
 #include "uploader/ui/main_window.h"
 #include "uploader/ui/monitor_window.h"
 #include "uploader/ui/settings_store.h"
-#include "platform/dialogs/message_box.h"
-#include "platform/dialogs/toolkit_translation.h"
+#include "uploader/ui/start_up.h"
 
 namespace {
 
@@ -21,9 +20,7 @@ void centre(QWidget& w) {
 int main(int argc, char** argv) {
     using namespace uploader::ui;
     QApplication app(argc, argv);
-    app.setApplicationName("Viverav");
-    platform::installMessageBoxes("Viverav");
-    platform::installToolkitTranslation();
+    startUp(app);
     Settings settings;
 
     TForm1 form1(settings);

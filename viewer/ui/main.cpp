@@ -1,19 +1,12 @@
 // deziru-vna: continuous reflection sweeps of the dizuVOZ with two markers.
-#include <clocale>
-
 #include <QApplication>
 
-#include "platform/dialogs/message_box.h"
-#include "platform/dialogs/toolkit_translation.h"
 #include "viewer/ui/main_form.h"
+#include "viewer/ui/start_up.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");   // every number text of the viewer uses "."
-    QApplication::setApplicationName("Deziru VNA");
-    QApplication::setApplicationDisplayName("Deziru VNA");
-    platform::installMessageBoxes(QApplication::applicationDisplayName());
-    platform::installToolkitTranslation();
+    viewer::startUp(app);
     viewer::TMainForm form;
     form.show();
     return app.exec();

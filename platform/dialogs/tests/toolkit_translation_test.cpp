@@ -9,25 +9,12 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
-#include "testing/qt_application.h"
+#include "platform/dialogs/tests/french_desktop.h"
 
 namespace {
 
-// The application as it starts on a French desktop: Qt reads the desktop's language from
-// the environment, once, so it is set before the application exists.
-void startOnFrenchDesktop() {
-    if (!QCoreApplication::instance()) {
-        qputenv("LC_ALL", "fr_FR.UTF-8");
-        qunsetenv("LANGUAGE");   // it would come first in the list of languages
-    }
-    testsupport::testApplication();
-}
-
-// A widget's text, or what is missing; plain std::string, which the failures print readably.
-template <typename Widget>
-std::string text(const Widget* widget) {
-    return widget ? widget->text().toStdString() : "<missing>";
-}
+using platform::test::startOnFrenchDesktop;
+using platform::test::text;
 
 std::string buttonText(const QMessageBox& box, QMessageBox::StandardButton which) {
     return text(box.button(which));

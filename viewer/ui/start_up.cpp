@@ -1,0 +1,20 @@
+#include "viewer/ui/start_up.h"
+
+#include <clocale>
+
+#include <QApplication>
+
+#include "platform/dialogs/message_box.h"
+#include "platform/dialogs/toolkit_translation.h"
+
+namespace viewer {
+
+void startUp(QApplication& app) {
+    std::setlocale(LC_NUMERIC, "C");   // every number text of the viewer uses "."
+    app.setApplicationName("Deziru VNA");
+    app.setApplicationDisplayName("Deziru VNA");
+    platform::installMessageBoxes(app.applicationDisplayName());
+    platform::installToolkitTranslation();
+}
+
+}  // namespace viewer
