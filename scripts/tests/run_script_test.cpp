@@ -1,8 +1,8 @@
 // scripts/run as a user runs it, in a folder laid out as the repository is: the script and
 // the load list are the repository's, the emulators are the built ones, and the program is
 // a stand-in, a small shell script that notes what it was given, then ends at once or
-// waits to be ended. install-deps and cmake are stand-ins that only note that they ran, so
-// nothing is installed or built.
+// waits to be told to end (or to be ended). install-deps and cmake are stand-ins that note
+// that they ran, so nothing is installed or built; one of them may wait, as a long build does.
 #include "emulators/dizuvoz/load_model.h"
 #include "testing/temp_dir.h"
 #include "testing/wait_until.h"
@@ -36,7 +36,8 @@ using namespace std::chrono_literals;
 constexpr std::chrono::milliseconds kScriptBound{30000};
 
 const char* const kStandIn = R"sh(#!/bin/sh
-# Stands in for the program: notes what it was given, then ends at once or when ended.
+# Stands in for the program: notes what it was given, then ends at once, or with status 0
+# when told to (a file beside its notes), or when ended.
 {
   echo "display=${DISPLAY:-}"
   echo "folder=$(pwd)"
@@ -45,11 +46,22 @@ const char* const kStandIn = R"sh(#!/bin/sh
 } >"$STAND_IN_NOTES.part"
 mv "$STAND_IN_NOTES.part" "$STAND_IN_NOTES"
 [ "$STAND_IN_ENDS" = at-once ] && exit 0
-exec sleep 60
+for _ in $(seq 600); do
+  [ -e "$STAND_IN_NOTES.end" ] && exit 0
+  sleep 0.1
+done
+exit 1
 )sh";
 
+// The one named in STAND_IN_WAITS then waits (up to a minute) to be ended; Ctrl+C makes it
+// fail, as it makes a build tool stop with an error.
 const char* const kNoteThatItRan = R"sh(#!/bin/sh
 touch "$STAND_IN_RAN.$(basename "$0")"
+if [ "$STAND_IN_WAITS" = "$(basename "$0")" ]; then
+  trap 'exit 1' INT
+  for _ in $(seq 600); do sleep 0.1; done
+fi
+exit 0
 )sh";
 
 struct Demo {
@@ -62,6 +74,13 @@ struct Demo {
 const Demo kAnalyser{"analyser", "", "analyser/ui/Divo_dizuVOZ", "dizuvoz-port"};
 const Demo kViewer{"viewer", "viewer", "viewer/ui/deziru-vna", "dizuvoz-port"};
 const Demo kUploader{"uploader", "uploader", "uploader/ui/Viverav", "avr-target"};
+
+// One run of scripts/run, with what it said.
+struct Script {
+    fs::path output, errors;
+    pid_t pid = 0;
+    std::optional<int> status;  // 128 + n when signal n ended it; empty while it runs on
+};
 
 class RunScript : public testing::Test {
 protected:
@@ -85,18 +104,22 @@ protected:
     // Ends what a failed case left running and removes what a case wrote, so that the next
     // case starts as a fresh checkout does.
     void endCase() {
-        if (script > 0 && !status) {
-            ::kill(-script, SIGKILL);
-            ::waitpid(script, nullptr, 0);
+        for (Script* run : {&first, &second}) {
+            if (run->pid > 0 && !run->status) {
+                ::kill(-run->pid, SIGKILL);
+                ::waitpid(run->pid, nullptr, 0);
+            }
+            run->pid = 0;
+            run->status.reset();
         }
         for (int pid : leftovers()) ::kill(pid, SIGKILL);
-        for (const char* written : {"tmp", "program-notes", "ran.install-deps", "ran.cmake", "build/run-analyser",
+        for (const char* written : {"tmp", "notes", "ran.install-deps", "ran.cmake", "build/run-analyser",
                                     "build/run-viewer", "build/run-uploader"}) {
             fs::remove_all(root / written);
         }
         fs::create_directories(temporary);
-        script = 0;
-        status.reset();
+        fs::create_directories(root / "notes");
+        standInThatWaits.clear();
     }
 
     static void writeExecutable(const fs::path& path, const std::string& text) {
@@ -107,7 +130,7 @@ protected:
 
     // Starts the script in a process group of its own, as a shell starts a command.
     // display: the DISPLAY it finds (none: it has to start Xvfb). load: DIZUVOZ_LOAD.
-    void start(const Demo& demo, bool programEndsAtOnce, std::optional<std::string> display,
+    void start(Script& run, const Demo& demo, bool programEndsAtOnce, std::optional<std::string> display,
                std::optional<std::string> load = std::nullopt) {
         const std::string work = (root / "build" / ("run-" + demo.program)).string();
         std::vector<std::string> env;
@@ -124,12 +147,13 @@ protected:
         if (display) env.push_back("DISPLAY=" + *display);
         if (load) env.push_back("DIZUVOZ_LOAD=" + *load);
         env.push_back("STAND_IN_ENDS=" + std::string(programEndsAtOnce ? "at-once" : "when-ended"));
-        env.push_back("STAND_IN_NOTES=" + notes.string());
+        env.push_back("STAND_IN_NOTES=" + notesOf(demo).string());
         env.push_back("STAND_IN_PORT=" + work + "/" + demo.port);
         env.push_back("STAND_IN_RAN=" + (root / "ran").string());
+        env.push_back("STAND_IN_WAITS=" + standInThatWaits);
 
-        const std::string run = (root / "scripts/run").string();
-        std::vector<std::string> args{run};
+        const std::string script = (root / "scripts/run").string();
+        std::vector<std::string> args{script};
         if (!demo.argument.empty()) args.push_back(demo.argument);
         std::vector<char*> argv, envp;
         for (auto& a : args) argv.push_back(a.data());
@@ -140,31 +164,37 @@ protected:
         posix_spawn_file_actions_t files;
         posix_spawn_file_actions_init(&files);
         posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&files, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&files, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&files, 1, run.output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&files, 2, run.errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawnattr_t attributes;
         posix_spawnattr_init(&attributes);
         posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
         posix_spawnattr_setpgroup(&attributes, 0);
-        ASSERT_EQ(posix_spawn(&script, run.c_str(), &files, &attributes, argv.data(), envp.data()), 0);
+        ASSERT_EQ(posix_spawn(&run.pid, script.c_str(), &files, &attributes, argv.data(), envp.data()), 0);
         posix_spawn_file_actions_destroy(&files);
         posix_spawnattr_destroy(&attributes);
     }
 
     // The script's exit status (128 + n when signal n ended it); empty while it runs on.
-    std::optional<int> finish() {
+    std::optional<int> finish(Script& run) {
         testsupport::waitUntil([&] {
             int raw = 0;
-            if (::waitpid(script, &raw, WNOHANG) != script) return false;
-            status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+            if (::waitpid(run.pid, &raw, WNOHANG) != run.pid) return false;
+            run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
             return true;
         }, kScriptBound);
-        return status;
+        return run.status;
     }
 
-    bool programStarted() {
-        return testsupport::waitUntil([&] { return fs::exists(notes); }, kScriptBound);
+    // What the demo's stand-in program noted when it started; beside it, the file that
+    // tells it to end.
+    fs::path notesOf(const Demo& demo) const { return root / "notes" / demo.program; }
+
+    bool programStarted(const Demo& demo) {
+        return testsupport::waitUntil([&] { return fs::exists(notesOf(demo)); }, kScriptBound);
     }
+
+    void tellProgramToEnd(const Demo& demo) { std::ofstream(notesOf(demo).string() + ".end"); }
 
     std::string read(const fs::path& path) const {
         std::ifstream file(path);
@@ -197,6 +227,16 @@ protected:
         return line;
     }
 
+    // Whether one of the process's descriptors is open on a demo's lock file.
+    static bool holdsTheDemoLock(int pid) {
+        const fs::path descriptors = "/proc/" + std::to_string(pid) + "/fd";
+        std::error_code gone;
+        for (fs::directory_iterator it(descriptors, gone), end; !gone && it != end; it.increment(gone)) {
+            if (fs::read_symlink(it->path(), gone).filename() == "demo.lock") return true;
+        }
+        return false;
+    }
+
     // Every process the script started ends with it. The script waits for the program (or
     // xvfb-run) and the peer; xvfb-run's X server may take a moment after xvfb-run ended it.
     void expectNothingLeft() {
@@ -206,16 +246,14 @@ protected:
         EXPECT_TRUE(fs::is_empty(temporary)) << "something left in the temporary folder";
     }
 
-    std::string said() const { return read(output) + read(errors); }
+    std::string said(const Script& run) const { return read(run.output) + read(run.errors); }
 
     testsupport::TempDir dir{"run-script-test"};
     fs::path root{dir.path()};
     fs::path temporary = root / "tmp";
-    fs::path notes = root / "program-notes";
-    fs::path output = root / "output";
-    fs::path errors = root / "errors";
-    pid_t script = 0;
-    std::optional<int> status;
+    Script first{root / "output", root / "errors", 0, std::nullopt};
+    Script second{root / "output-2", root / "errors-2", 0, std::nullopt};  // a run beside the first
+    std::string standInThatWaits;                         // of install-deps and cmake, by name
 };
 
 // The program ends by itself (File › Exit, the close button): the script ends the peer
@@ -226,11 +264,11 @@ TEST_F(RunScript, ProgramsOwnEndEndsThePeerWithStatusZero) {
                           {&kUploader, true, std::nullopt},  {&kAnalyser, false, "open"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.demo->program + (c.display ? "" : " under Xvfb"));
-        start(*c.demo, true, c.display ? std::optional<std::string>(":71") : std::nullopt, c.load);
-        const auto result = finish();
-        ASSERT_TRUE(result) << "the script ended: " << said();
-        EXPECT_EQ(*result, 0) << said();
-        const std::string programNotes = read(notes);
+        start(first, *c.demo, true, c.display ? std::optional<std::string>(":71") : std::nullopt, c.load);
+        const auto result = finish(first);
+        ASSERT_TRUE(result) << "the script ended: " << said(first);
+        EXPECT_EQ(*result, 0) << said(first);
+        const std::string programNotes = read(notesOf(*c.demo));
         EXPECT_NE(programNotes.find("port=terminal"), std::string::npos) << "the peer serves when the program starts";
         if (c.display) EXPECT_NE(programNotes.find("display=:71\n"), std::string::npos) << programNotes;
         else EXPECT_EQ(programNotes.find("display=\n"), std::string::npos) << "xvfb-run gives the display";
@@ -245,23 +283,90 @@ TEST_F(RunScript, ProgramsOwnEndEndsThePeerWithStatusZero) {
     }
 }
 
-// The script is ended while the program runs (Ctrl+C reaches its whole group, as in a
-// terminal): it ends the program and the peer, and under Xvfb xvfb-run still cleans up.
+// The script is ended while the program runs, or while it builds (Ctrl+C reaches its whole
+// group, as in a terminal): it ends the program and the peer, or the build, at once and with
+// the signal's status; under Xvfb xvfb-run still cleans up.
 TEST_F(RunScript, EndingTheScriptEndsEverythingItStarted) {
-    struct Case { int signal; bool wholeGroup; bool display; int status; };
-    const Case cases[] = {{SIGINT, true, true, 130}, {SIGTERM, false, true, 143}, {SIGHUP, false, true, 129},
-                          {SIGTERM, false, false, 143}, {SIGINT, true, false, 130}};
+    struct Case { int signal; bool wholeGroup; bool display; int status; bool duringTheBuild; };
+    const Case cases[] = {{SIGINT, true, true, 130, false},  {SIGTERM, false, true, 143, false},
+                          {SIGHUP, false, true, 129, false}, {SIGTERM, false, false, 143, false},
+                          {SIGINT, true, false, 130, false}, {SIGINT, true, true, 130, true},
+                          {SIGTERM, false, true, 143, true}, {SIGHUP, false, true, 129, true}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(strsignal(c.signal)) + (c.display ? "" : " under Xvfb"));
-        start(kAnalyser, false, c.display ? std::optional<std::string>(":71") : std::nullopt);
-        ASSERT_TRUE(programStarted()) << said();
-        ::kill(c.wholeGroup ? -script : script, c.signal);
-        const auto result = finish();
-        ASSERT_TRUE(result) << "the script ended: " << said();
-        EXPECT_EQ(*result, c.status) << said();
+        SCOPED_TRACE(std::string(strsignal(c.signal)) + (c.display ? "" : " under Xvfb") +
+                     (c.duringTheBuild ? " during the build" : ""));
+        if (c.duringTheBuild) standInThatWaits = "cmake";
+        start(first, kAnalyser, false, c.display ? std::optional<std::string>(":71") : std::nullopt);
+        if (c.duringTheBuild) {
+            ASSERT_TRUE(testsupport::waitUntil([&] { return fs::exists(root / "ran.cmake"); }, kScriptBound))
+                << said(first);
+        } else {
+            ASSERT_TRUE(programStarted(kAnalyser)) << said(first);
+        }
+        ::kill(c.wholeGroup ? -first.pid : first.pid, c.signal);
+        const auto result = finish(first);
+        ASSERT_TRUE(result) << "the script ended: " << said(first);
+        EXPECT_EQ(*result, c.status) << said(first);
+        EXPECT_EQ(said(first).find("The build failed"), std::string::npos) << said(first);
         expectNothingLeft();
         endCase();
     }
+}
+
+// A second demo of a program that runs is refused before it installs, builds or touches
+// anything: the first's port link, load file and processes stay as they were, only the
+// first script holds the demo's lock (a program's own children, such as a browser, must not
+// keep it), and the first then ends as usual with status 0.
+TEST_F(RunScript, ASecondDemoOfTheSameProgramIsRefusedAndTheFirstGoesOn) {
+    for (const Demo* demo : {&kAnalyser, &kViewer, &kUploader}) {
+        SCOPED_TRACE(demo->program);
+        const fs::path work = root / "build" / ("run-" + demo->program);
+        start(first, *demo, false, ":71");
+        ASSERT_TRUE(programStarted(*demo)) << said(first);
+        std::error_code noLink;
+        const fs::path firstPeer = fs::read_symlink(work / demo->port, noLink);
+        const std::string firstLoad = read(work / "load");
+        const std::vector<int> firstProcesses = leftovers();
+        for (int pid : firstProcesses) {
+            if (pid != first.pid) {
+                EXPECT_FALSE(holdsTheDemoLock(pid)) << commandLine(pid);
+            }
+        }
+        fs::remove(root / "ran.install-deps");
+        fs::remove(root / "ran.cmake");
+
+        start(second, *demo, true, ":71", "open");
+        const auto refused = finish(second);
+        ASSERT_TRUE(refused) << "the second script ended: " << said(second);
+        EXPECT_NE(*refused, 0);
+        EXPECT_NE(read(second.errors).find("the " + demo->program + " demo is already running"), std::string::npos)
+            << said(second);
+        EXPECT_FALSE(fs::exists(root / "ran.install-deps"));
+        EXPECT_FALSE(fs::exists(root / "ran.cmake"));
+        EXPECT_EQ(fs::read_symlink(work / demo->port, noLink), firstPeer);
+        EXPECT_EQ(read(work / "load"), firstLoad);
+        EXPECT_EQ(leftovers(), firstProcesses);
+
+        tellProgramToEnd(*demo);
+        EXPECT_EQ(finish(first), 0) << said(first);
+        expectNothingLeft();
+        endCase();
+    }
+}
+
+// Demos of different programs keep apart: the viewer's starts and ends beside the analyser's.
+TEST_F(RunScript, DemosOfDifferentProgramsRunSideBySide) {
+    start(first, kAnalyser, false, ":71");
+    ASSERT_TRUE(programStarted(kAnalyser)) << said(first);
+    start(second, kViewer, false, ":71");
+    ASSERT_TRUE(programStarted(kViewer)) << said(second);
+    EXPECT_NE(read(notesOf(kAnalyser)).find("port=terminal"), std::string::npos);
+    EXPECT_NE(read(notesOf(kViewer)).find("port=terminal"), std::string::npos);
+    tellProgramToEnd(kAnalyser);
+    tellProgramToEnd(kViewer);
+    EXPECT_EQ(finish(first), 0) << said(first);
+    EXPECT_EQ(finish(second), 0) << said(second);
+    expectNothingLeft();
 }
 
 // A wrong program or load name is refused before anything is installed, built or started,
@@ -274,17 +379,17 @@ TEST_F(RunScript, UnknownNamesAreRefusedBeforeAnythingStarts) {
                           {&kViewer, "Open", dizuvoz::loadNames()}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.demo->program + " " + c.load.value_or(""));
-        start(*c.demo, true, ":71", c.load);
-        const auto result = finish();
+        start(first, *c.demo, true, ":71", c.load);
+        const auto result = finish(first);
         ASSERT_TRUE(result);
         EXPECT_NE(*result, 0);
-        const std::string message = read(errors);
+        const std::string message = read(first.errors);
         for (const auto& name : c.named) EXPECT_NE(message.find(name), std::string::npos) << name << " in " << message;
         EXPECT_FALSE(fs::exists(root / "ran.install-deps"));
         EXPECT_FALSE(fs::exists(root / "ran.cmake"));
         EXPECT_FALSE(fs::exists(root / "build/run-analyser"));
         EXPECT_FALSE(fs::exists(root / "build/run-viewer"));
-        EXPECT_FALSE(fs::exists(notes));
+        EXPECT_FALSE(fs::exists(notesOf(*c.demo)));
         expectNothingLeft();
         endCase();
     }
