@@ -326,7 +326,10 @@ TEST_F(RunScript, ASecondDemoOfTheSameProgramIsRefusedAndTheFirstGoesOn) {
         std::error_code noLink;
         const fs::path firstPeer = fs::read_symlink(work / demo->port, noLink);
         const std::string firstLoad = read(work / "load");
-        const std::vector<int> firstProcesses = leftovers();
+        // The script, the peer and the program, once the program's start (its notes) is over.
+        std::vector<int> firstProcesses;
+        ASSERT_TRUE(testsupport::waitUntil([&] { return (firstProcesses = leftovers()).size() == 3; }, 5000ms))
+            << firstProcesses.size() << " processes";
         for (int pid : firstProcesses) {
             if (pid != first.pid) {
                 EXPECT_FALSE(holdsTheDemoLock(pid)) << commandLine(pid);
