@@ -2,6 +2,7 @@
 // The application in a temporary working folder of its own, with every message captured.
 #include <QByteArray>
 #include <QDir>
+#include <QFile>
 #include <QString>
 #include <QTest>
 #include <filesystem>
@@ -40,6 +41,11 @@ public:
     }
     QByteArray readFile(const QString& name) const {
         return QByteArray::fromStdString(workDir.readFile(name.toStdString()));
+    }
+    // A file with no write bit for anyone (0444): every save must refuse it, root's too.
+    void writeReadOnlyFile(const QString& name, const QByteArray& content) const {
+        writeFile(name, content);
+        QFile::setPermissions(file(name), QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
     }
 
     TFormVna& start(analyser::LinkClock* clock = nullptr) {

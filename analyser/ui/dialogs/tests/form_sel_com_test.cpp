@@ -222,8 +222,9 @@ TEST_F(PortWindowTest, OkWithNothingChosenChangesNothing) {
     EXPECT_TRUE(f.isEnabled());
 }
 
-// The settings cannot be written (here a folder stands where the file should be): the
-// failure is reported, the choice is in force, and the window stays open for Cancel.
+// The settings cannot be written (a folder stands where the file should be, then the
+// file is read-only): the failure is reported, the choice is in force, and the window
+// stays open for Cancel.
 TEST_F(PortWindowTest, AnUnwritableSettingsFileKeepsTheWindowOpenWithTheChoiceInForce) {
     auto device = emulatorWith(dizuvoz::Fault::None);
     device->linkTo(link("ttyDIZU"));
@@ -231,25 +232,33 @@ TEST_F(PortWindowTest, AnUnwritableSettingsFileKeepsTheWindowOpenWithTheChoiceIn
     ASSERT_TRUE(h.folder().mkdir("Divo_dizuVOZ.ini"));
     TFormVna& f = h.start();
     TFormSelCOM& w = portWindow();
-    f.MPortSerieClick();
-    int row = 0;
-    for (int i = 1; i < w.ListBoxCOM->count(); ++i)
-        if (w.ListBoxCOM->item(i)->text().endsWith(QString::fromStdString(link("ttyDIZU")))) row = i;
-    ASSERT_GT(row, 0);
-    w.ListBoxCOM->setCurrentRow(row);
-    const std::string name = w.portList().names[row];
-    h.messages.clear();
+    const QByteArray readOnly = "[Configure]\nComPort=0\n";
+    for (const bool folderInPlace : {true, false}) {
+        SCOPED_TRACE(folderInPlace ? "a folder in its place" : "a read-only file");
+        if (!folderInPlace) {
+            ASSERT_TRUE(h.folder().rmdir("Divo_dizuVOZ.ini"));
+            h.writeReadOnlyFile("Divo_dizuVOZ.ini", readOnly);
+        }
+        f.MPortSerieClick();
+        int row = 0;
+        for (int i = 1; i < w.ListBoxCOM->count(); ++i)
+            if (w.ListBoxCOM->item(i)->text().endsWith(QString::fromStdString(link("ttyDIZU")))) row = i;
+        ASSERT_GT(row, 0);
+        w.ListBoxCOM->setCurrentRow(row);
+        const std::string name = w.portList().names[row];
+        h.messages.clear();
 
-    w.BpOkClick();
-    ASSERT_EQ(h.messages.size(), 1u) << ::testing::PrintToString(h.texts());
-    EXPECT_EQ(h.messages[0].text.rfind("Impossible d'écrire dans ", 0), 0u) << h.messages[0].text;
-    EXPECT_EQ("COM" + std::to_string(h.vars->ComNumber), name);
-    EXPECT_EQ(h.vars->HardwareText, "( " + name + " :  Hardware )");
-    EXPECT_TRUE(w.isVisible());
-    EXPECT_FALSE(f.isEnabled());
-    w.BpCancelClick();
-    EXPECT_TRUE(f.isEnabled());
-    EXPECT_EQ("COM" + std::to_string(h.vars->ComNumber), name);
+        w.BpOkClick();
+        EXPECT_EQ(h.texts(), std::vector<std::string>{"Impossible d'écrire dans " + h.vars->AppDir + "Divo_dizuVOZ.ini"});
+        EXPECT_EQ("COM" + std::to_string(h.vars->ComNumber), name);
+        EXPECT_EQ(h.vars->HardwareText, "( " + name + " :  Hardware )");
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_FALSE(f.isEnabled());
+        w.BpCancelClick();
+        EXPECT_TRUE(f.isEnabled());
+        EXPECT_EQ("COM" + std::to_string(h.vars->ComNumber), name);
+    }
+    EXPECT_EQ(h.readFile("Divo_dizuVOZ.ini"), readOnly);
 }
 
 // A device path as long as the stable ones under /dev/serial/by-id shows whole, without

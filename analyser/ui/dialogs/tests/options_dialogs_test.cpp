@@ -1,5 +1,6 @@
 // The language and colour windows against a fake main window.
 #include <QColorDialog>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QListWidget>
@@ -24,6 +25,31 @@ using analyser::ui::test::FakeMainWindowActions;
 using analyser::ui::test::WindowHarness;
 
 namespace {
+
+// Two ways a settings file stops every write, root's too.
+struct Unwritable {
+    const char* name;
+    bool folder;   // a folder in the file's place, else a read-only file
+};
+constexpr Unwritable kUnwritable[] = {{"a folder in its place", true}, {"a read-only file", false}};
+
+constexpr char kReadOnlyContent[] = "[Configure]\nkept=1\n";
+
+// Puts the obstacle at name in place of the previous one.
+void makeUnwritable(const WindowHarness& h, const QString& name, Unwritable how) {
+    QFile::remove(h.file(name));
+    h.folder().rmdir(name);
+    if (how.folder) {
+        h.folder().mkdir(name);
+    } else {
+        h.writeReadOnlyFile(name, kReadOnlyContent);
+    }
+}
+
+// The obstacle at name is as it was made: the folder, or the file with every byte.
+bool stillAsMade(const WindowHarness& h, const QString& name, Unwritable how) {
+    return how.folder ? QFileInfo(h.file(name)).isDir() : h.readFile(name) == kReadOnlyContent;
+}
 
 class OptionsDialogsTest : public ::testing::Test {
 protected:
@@ -95,18 +121,23 @@ TEST_F(OptionsDialogsTest, LanguageWindowWithoutAnyLngFolderLeavesOnlyCancel) {
 // The choice cannot be stored: reported once, nothing else changes, the window stays.
 TEST_F(OptionsDialogsTest, LanguageWindowKeepsEverythingWhenTheSettingsCannotBeWritten) {
     program.writeFile("Lng/English.lng", "");
-    h.folder().mkdir("Divo_dizuVOZ.ini");
-    const std::string before = V->LanguageFile.str();
-    TFormLangue langue(context());
-    langue.show();
-    langue.FileListeLang->setCurrentRow(0);
-    langue.BpOKClick();
-    EXPECT_EQ(h.texts(), std::vector<std::string>{"Impossible d'\xC3\xA9" "crire dans " + V->AppDir + "Divo_dizuVOZ.ini"});
-    EXPECT_EQ(V->LanguageFile.str(), before);
-    EXPECT_EQ(callsOf("applyCaptions"), 0);
-    EXPECT_TRUE(langue.isVisible());
-    langue.BpCancelClick();
-    EXPECT_TRUE(main.window.isEnabled());
+    for (const Unwritable how : kUnwritable) {
+        SCOPED_TRACE(how.name);
+        makeUnwritable(h, "Divo_dizuVOZ.ini", how);
+        const std::string before = V->LanguageFile.str();
+        TFormLangue langue(context());
+        langue.show();
+        langue.FileListeLang->setCurrentRow(0);
+        langue.BpOKClick();
+        EXPECT_EQ(h.texts(), std::vector<std::string>{"Impossible d'\xC3\xA9" "crire dans " + V->AppDir + "Divo_dizuVOZ.ini"});
+        EXPECT_EQ(V->LanguageFile.str(), before);
+        EXPECT_EQ(callsOf("applyCaptions"), 0);
+        EXPECT_TRUE(langue.isVisible());
+        langue.BpCancelClick();
+        EXPECT_TRUE(main.window.isEnabled());
+        EXPECT_TRUE(stillAsMade(h, "Divo_dizuVOZ.ini", how));
+        h.messages.clear();
+    }
 }
 
 // Answers the colour dialog when it opens: reports the colour it opened on, then picks
@@ -203,20 +234,26 @@ TEST_F(OptionsDialogsTest, ColourWindowCancelDropsTheSwatchesAndTheNextShowingRe
 
 // Not written: the colours are in force on screen, the error shown once, the window open.
 TEST_F(OptionsDialogsTest, ColourWindowStaysOpenWhenTheFileCannotBeWritten) {
-    h.folder().mkdir("Divo_Colors.ini");
-    TFormCouleurs colours(context());
-    colours.show();
-    {
-        ColourDialogAnswer answer(colours.ColorDialog, QColor(9, 9, 9));
-        releaseOver(colours.shape(analyser::ColorRs, analyser::TargetScreen), Qt::LeftButton);
+    for (const Unwritable how : kUnwritable) {
+        SCOPED_TRACE(how.name);
+        makeUnwritable(h, "Divo_Colors.ini", how);
+        const long refreshesBefore = callsOf("refreshSwatches");
+        TFormCouleurs colours(context());
+        colours.show();
+        {
+            ColourDialogAnswer answer(colours.ColorDialog, QColor(9, 9, 9));
+            releaseOver(colours.shape(analyser::ColorRs, analyser::TargetScreen), Qt::LeftButton);
+        }
+        colours.BpOkClick();
+        EXPECT_EQ(h.texts(), std::vector<std::string>{"Impossible d'\xC3\xA9" "crire dans " + V->AppDir + "Divo_Colors.ini"});
+        EXPECT_EQ(V->Colors[analyser::ColorRs][analyser::TargetScreen], 0x090909u);
+        EXPECT_EQ(callsOf("refreshSwatches") - refreshesBefore, 1);
+        EXPECT_TRUE(colours.isVisible());
+        colours.BpCancelClick();
+        EXPECT_TRUE(main.window.isEnabled());
+        EXPECT_TRUE(stillAsMade(h, "Divo_Colors.ini", how));
+        h.messages.clear();
     }
-    colours.BpOkClick();
-    EXPECT_EQ(h.texts(), std::vector<std::string>{"Impossible d'\xC3\xA9" "crire dans " + V->AppDir + "Divo_Colors.ini"});
-    EXPECT_EQ(V->Colors[analyser::ColorRs][analyser::TargetScreen], 0x090909u);
-    EXPECT_EQ(callsOf("refreshSwatches"), 1);
-    EXPECT_TRUE(colours.isVisible());
-    colours.BpCancelClick();
-    EXPECT_TRUE(main.window.isEnabled());
 }
 
 }  // namespace

@@ -166,6 +166,19 @@ TEST_F(BandsTest, DialogEditsACellThroughTheEntryAndOkWritesTheFile) {
     typeInto(2, 16, "5000");    // beyond every extender: dropped
     EXPECT_EQ(bands.cellText(2, 16), "2500");
 
+    // A read-only file: reported, the grid's texts in force, the window open for Cancel or
+    // a later OK.
+    h.writeReadOnlyFile(analyser::kBandsFileName, "[Bands]\n");
+    h.messages.clear();
+    QTest::mouseClick(bands.BpOk, Qt::LeftButton);
+    EXPECT_EQ(h.texts(), std::vector<std::string>{"Impossible d'\xC3\xA9" "crire dans " + h.vars->AppDir +
+                                                  analyser::kBandsFileName});
+    EXPECT_TRUE(bands.isVisible());
+    EXPECT_FALSE(f.isEnabled());
+    EXPECT_EQ(h.vars->BandTable[analyser::BandStart][14], "430.5");
+    EXPECT_EQ(h.readFile(analyser::kBandsFileName), "[Bands]\n");
+    ASSERT_TRUE(QFile::remove(h.file(analyser::kBandsFileName)));
+
     QTest::mouseClick(bands.BpOk, Qt::LeftButton);
     EXPECT_FALSE(bands.isVisible());
     EXPECT_TRUE(f.isEnabled());

@@ -205,19 +205,31 @@ TEST_F(CalibrationWindowTest, AFailedSaveKeepsTheEarlierFileAndOffersAWayOut) {
         QTest::mouseClick(d.BpVnaOk1, Qt::LeftButton);
         ASSERT_TRUE(d.BpVnaOk3->isVisible());
         ASSERT_FALSE(d.BpCancel->isEnabled());
-        h.messages.clear();
-        {
-            analyser::test::FileSizeLimit noRoom(64);
-            QTest::mouseClick(d.BpVnaOk3, Qt::LeftButton);
+        // No room on the disk, then the file made read-only: each refused the same way.
+        for (const bool readOnly : {false, true}) {
+            SCOPED_TRACE(readOnly ? "read-only file" : "no room");
+            h.messages.clear();
+            if (readOnly) {
+                const QString file = h.file("Divo_dizuVOZ.cal");
+                const QFileDevice::Permissions mode = QFile::permissions(file);
+                QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+                QTest::mouseClick(d.BpVnaOk3, Qt::LeftButton);
+                QFile::setPermissions(file, mode);
+            } else {
+                analyser::test::FileSizeLimit noRoom(64);
+                QTest::mouseClick(d.BpVnaOk3, Qt::LeftButton);
+            }
+            ASSERT_EQ(h.messages.size(), 1u);
+            EXPECT_NE(h.texts()[0].find("Cannot create file"), std::string::npos) << h.texts()[0];
+            EXPECT_NE(h.texts()[0].find(readOnly ? "Permission denied" : "File too large"), std::string::npos)
+                << h.texts()[0];
+            EXPECT_NE(h.texts()[0].find("The previous file is unchanged."), std::string::npos) << h.texts()[0];
+            EXPECT_EQ(bytesOf(h.readFile("Divo_dizuVOZ.cal")), earlierFile);
+            EXPECT_TRUE(d.isVisible());
+            EXPECT_FALSE(f.isEnabled());
+            EXPECT_TRUE(d.BpVnaOk3->isVisible());
+            EXPECT_TRUE(d.BpCancel->isEnabled());
         }
-        ASSERT_EQ(h.messages.size(), 1u);
-        EXPECT_NE(h.texts()[0].find("Cannot create file"), std::string::npos) << h.texts()[0];
-        EXPECT_NE(h.texts()[0].find("The previous file is unchanged."), std::string::npos) << h.texts()[0];
-        EXPECT_EQ(bytesOf(h.readFile("Divo_dizuVOZ.cal")), earlierFile);
-        EXPECT_TRUE(d.isVisible());
-        EXPECT_FALSE(f.isEnabled());
-        EXPECT_TRUE(d.BpVnaOk3->isVisible());
-        EXPECT_TRUE(d.BpCancel->isEnabled());
 
         QTest::mouseClick(retry ? d.BpVnaOk3 : d.BpCancel, Qt::LeftButton);
         EXPECT_FALSE(d.isVisible());

@@ -139,6 +139,20 @@ TEST_F(ExportWindowTest, CancelWritesNothingAndAFailedSaveIsReportedWithTheFlagD
     EXPECT_NE(h.messages[0].text.find("Cannot create file \"" + blocked.toStdString() + "\""), std::string::npos);
     EXPECT_FALSE(h.vars->SaveImageFlag);
     EXPECT_FALSE(h.vars->PrintFlag);
+
+    // A read-only file is refused by either format, even for root, and keeps its bytes.
+    const QByteArray earlier = "not to be replaced";
+    for (const auto& [command, name] : {std::pair{&TFormVna::MSauverBmpClick, "kept.bmp"},
+                                        std::pair{&TFormVna::MSauverPNGClick, "kept.png"}}) {
+        SCOPED_TRACE(name);
+        h.writeReadOnlyFile(name, earlier);
+        h.messages.clear();
+        saved(command, h.file(name));
+        EXPECT_EQ(h.texts(), std::vector<std::string>{"Cannot create file \"" + h.file(name).toStdString() +
+                                                      "\". Permission denied\rThe previous file is unchanged."});
+        EXPECT_EQ(h.readFile(name), earlier);
+        EXPECT_FALSE(h.vars->SaveImageFlag);
+    }
 }
 
 }  // namespace
