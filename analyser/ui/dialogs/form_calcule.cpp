@@ -74,6 +74,10 @@ TFormCalcule::TFormCalcule(const analyser::ui::AnalyserContext& context)
         x += buttonWidth + 3;
     }
 
+    // A push button that has the focus takes Enter; the window has no default button, so
+    // Enter elsewhere presses nothing.
+    for (QPushButton* b : {BpEgale, BpM1Swr, BpM1dBMax, BpM1dBmin}) b->setAutoDefault(true);
+
     connect(BpEgale, &QPushButton::clicked, this, &TFormCalcule::BpEgaleClick);
     connect(BpM1Swr, &QPushButton::clicked, this, &TFormCalcule::BpM1SwrClick);
     connect(BpM1dBMax, &QPushButton::clicked, this, &TFormCalcule::BpM1dBMaxClick);

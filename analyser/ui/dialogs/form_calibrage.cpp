@@ -38,7 +38,6 @@ QLabel* picture(const char* name, const QString& file, QSize size, QWidget* pare
 QPushButton* button(const char* name, QWidget* parent) {
     auto* b = new QPushButton(parent);
     b->setObjectName(name);
-    b->setAutoDefault(false);
     return b;
 }
 

@@ -104,7 +104,6 @@ TFormCouleurs::TFormCouleurs(const analyser::ui::AnalyserContext& context)
 
     BpOk = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QString(), this);
     BpOk->setObjectName("BpOk");
-    BpOk->setDefault(true);
     BpCancel = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QString(), this);
     BpCancel->setObjectName("BpCancel");
     auto* buttons = new QHBoxLayout;

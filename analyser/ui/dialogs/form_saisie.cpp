@@ -42,7 +42,6 @@ TFormSaisie::TFormSaisie(const analyser::ui::AnalyserContext& context)
     BpOK->setDefault(true);
     BpCancel = new QPushButton(this);
     BpCancel->setObjectName("BpCancel");
-    BpCancel->setAutoDefault(false);
 
     // The window grows with the longest caption of the language in use.
     auto* buttons = new QHBoxLayout;

@@ -65,6 +65,7 @@ TFormSelCOM::TFormSelCOM(const analyser::ui::AnalyserContext& context)
     BpOk = new QPushButton(this);
     BpOk->setObjectName("BpOk");
     BpOk->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    BpOk->setDefault(true);   // Enter from the list chooses the port, once OK is enabled
     BpCancel = new QPushButton(this);
     BpCancel->setObjectName("BpCancel");
     BpCancel->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
@@ -95,11 +96,13 @@ TFormSelCOM::TFormSelCOM(const analyser::ui::AnalyserContext& context)
     ListBoxCOM->setMinimumWidth(kNarrowestList);
     ListBoxCOM->setTextElideMode(Qt::ElideNone);
 
-    // The list reacts to the user's choice only, by mouse or keyboard; the window's own
-    // selections go through selectItem.
+    // The list reacts to the user's choice only: a click on any item, the selected one too
+    // (the port preselected at showing), and a move to another row by keyboard or mouse.
+    // The window's own selections go through selectItem.
     connect(ListBoxCOM, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0) ListBoxCOMClick();
     });
+    connect(ListBoxCOM, &QListWidget::itemClicked, this, &TFormSelCOM::ListBoxCOMClick);
     for (QRadioButton* r : {USB, SERIE, BT, All})
         connect(r, &QRadioButton::toggled, this, [this](bool checked) {
             if (checked) Filtrage();

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include <QKeyEvent>
 #include <QLayout>
+#include <QPushButton>
 #include <QShowEvent>
 #include <QWindow>
 
@@ -36,6 +38,7 @@ void ModelessDialog::setVisible(bool visible) {
         }
         aboutToShow();
         fitContents();
+        for (QPushButton* button : findChildren<QPushButton*>()) button->setAutoDefault(false);
     }
     QDialog::setVisible(visible);
     if (!visible) setCallerEnabled(true);
@@ -54,6 +57,16 @@ void ModelessDialog::fitContents() {
 void ModelessDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!event->spontaneous()) centreOnMainWindow();
+}
+
+void ModelessDialog::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    auto* focused = qobject_cast<QPushButton*>(focusWidget());
+    if (enter && focused && !(event->modifiers() & ~Qt::KeypadModifier)) {
+        if (focused->isEnabled()) focused->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);   // Enter: the default button; Esc: reject
 }
 
 void ModelessDialog::centreOnMainWindow() {

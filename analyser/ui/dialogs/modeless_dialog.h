@@ -11,6 +11,11 @@
 // top := main top + Round((main height - own height) / 2), left likewise, then moved as
 // little as keeps it wholly on the main window's screen.
 // Its caption is "Divo dizuVOZ" unless the dialog sets its own.
+//
+// Enter presses the push button that has the focus, else the dialog's default button
+// (QPushButton::setDefault), else nothing. No push button is "auto default": the toolkit
+// would otherwise make the first one take Enter from the edits and lists of a dialog
+// that has no default button.
 #include <QDialog>
 
 #include "analyser/ui/main_window_actions.h"
@@ -27,6 +32,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     // Runs as the dialog is about to show, before it takes its size: where a dialog sets
     // its texts, so that its size, and its place over the main window, follow from them.
     virtual void aboutToShow() {}
