@@ -17,6 +17,7 @@
 #include "analyser/render/draw_graph.h"
 #include "analyser/ui/analyser_context.h"
 #include "analyser/ui/main_window_actions.h"
+#include "analyser/ui/widgets/focus_guard.h"
 #include "analyser/ui/widgets/focus_keeper.h"
 
 class QAction;
@@ -347,6 +348,9 @@ private:
     const QEvent* m_keySeen = nullptr;   // key press being propagated (see eventFilter)
     QPointer<QWidget> m_keyReceiver;      // its last receiver
     analyser::ui::FocusKeeper m_focusKeeper{[this] { return oneSweepFocus(); }};   // behind dialogs
+    // A control that the program disables or hides hands the focus back to "1 Sweep", or
+    // gets it back itself once the program enables it again.
+    analyser::ui::FocusGuard m_focusGuard{*this, [this] { return oneSweepFocus(); }};
     QString m_openDialogName;             // the open dialog's last chosen file
     QString m_saveDialogName;             // the save dialog's last file (data and CSV)
 };

@@ -2,7 +2,6 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 #include <QTimer>
@@ -69,10 +68,6 @@ void TFormVna::BpUneMesureClick() {
     pause(100);
     if (!V.ComOpen) return;
     setWindowCaption(modeCaptionLine());
-    // Disabling the focused control ("1 Sweep" itself, as a rule) hands the focus on down
-    // the tab order, to the samples edit; it comes back after the sweep, so that what is
-    // typed next goes where it went before.
-    const QPointer<QWidget> focused = focusWidget();
     EditFrDebut->setEnabled(false);
     EditFrFin->setEnabled(false);
     BpMesureBoucle->setEnabled(false);
@@ -90,7 +85,6 @@ void TFormVna::BpUneMesureClick() {
     BpMesureBoucle->setEnabled(true);
     EditCalageRl->setEnabled(true);
     BpUneMesure->setEnabled(true);
-    if (focused && focused->isEnabled() && focused->isVisible()) focused->setFocus(Qt::OtherFocusReason);
 }
 
 // The loop ends as after a stop, without parking; the window caption is left to the caller.

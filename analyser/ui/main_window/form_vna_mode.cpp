@@ -24,9 +24,6 @@ void TFormVna::ApplyMode() {
     TraceRL->setText(loss);
     LabelRlM->setText(loss);
 
-    // A mode that hides or disables the control with the focus gives the focus to "1 Sweep":
-    // the toolkit would pass it on along the tab order, as far as "x Sweeps".
-    QWidget* const focused = focusWidget();
     const analyser::ModeControls c = analyser::controlsForMode(mode);
     auto set = [](QCheckBox* box, analyser::CheckState state) {
         box->setChecked(state.checked);
@@ -59,7 +56,6 @@ void TFormVna::ApplyMode() {
     if (c.measureAutoFollowsPort) BpMesureAuto->setEnabled(V.ComNumber != 0);
     for (QCheckBox* box : {GrosM1, GrosM2, GrosSWR, TraceMini}) box->setChecked(false);
     BpCoefLong->setEnabled(false);
-    if (focused && (!focused->isEnabled() || !focused->isVisibleTo(this))) oneSweepFocus()->setFocus();
 
     LabelMode->setText(QString::fromStdString(V.ModeName));
     setWindowCaption(analyser::mainWindowCaption(V));

@@ -2,14 +2,10 @@
 
 namespace analyser::ui {
 
-namespace {
-
 bool canTakeFocus(const QWidget* control, const QWidget& window) {
     return control && control->window() == &window && control->isEnabled() && control->isVisibleTo(&window) &&
            control->focusPolicy() != Qt::NoFocus;
 }
-
-}  // namespace
 
 void FocusKeeper::setWindowEnabled(QWidget& window, bool enabled) {
     if (!enabled) {

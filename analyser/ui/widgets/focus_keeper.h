@@ -9,6 +9,9 @@
 
 namespace analyser::ui {
 
+// control is one of window's, and can take the focus now: enabled, shown, and focusable.
+bool canTakeFocus(const QWidget* control, const QWidget& window);
+
 class FocusKeeper {
 public:
     // fallback (may be empty) names the control that takes the focus when the one that had

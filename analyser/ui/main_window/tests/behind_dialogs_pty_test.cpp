@@ -1,6 +1,7 @@
 // The main window behind the windows it opens and after them, against the emulated
 // instrument on a real pseudo-terminal: the graph keeps its colours while the window is
-// disabled, and once a window has closed the focus is back where it was, so that Enter
+// disabled, and once a window has closed, or the program has disabled or hidden the
+// control with the focus, the focus is back where it was or on "1 Sweep", so that Enter
 // makes one sweep and never starts continuous sweeping.
 #include <QAction>
 #include <QApplication>
@@ -268,6 +269,124 @@ TEST_F(BehindDialogsTest, ASweepLeavesTheFocusWhereItWas) {
         EXPECT_EQ(focusName(), focused->objectName().toStdString());
     }
 }
+
+// The user puts the focus on a control, then does what makes the program disable or hide
+// that control; the focus is then on `focused`.
+struct TakenFocusCase {
+    const char* name;
+    std::function<void(TFormVna&)> act;
+    const char* focused;
+};
+
+void PrintTo(const TakenFocusCase& c, std::ostream* os) { *os << c.name; }
+
+void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
+void key(TFormVna& f, int key, Qt::KeyboardModifiers modifiers = {}) {
+    QTest::keyClick(f.windowHandle(), static_cast<Qt::Key>(key), modifiers);
+}
+void bothMarkersOn(TFormVna& f) {
+    click(f.TraceM1);
+    click(f.TraceM2);
+    ASSERT_TRUE(f.BpZoom->isEnabled());
+}
+// A few loop sweeps, then Esc stops the loop.
+void loopThenEsc(TFormVna& f) {
+    ASSERT_FALSE(f.vars().Idle);
+    const uint16_t samples = f.vars().Samples;
+    ASSERT_TRUE(testsupport::waitWithEvents([&] { return f.TimerBoucle->isActive(); }, 10s));
+    ASSERT_EQ(f.vars().Samples, samples);
+    key(f, Qt::Key_Escape);
+    ASSERT_TRUE(f.vars().Idle);
+}
+
+const TakenFocusCase kTakenFocus[] = {
+    // The unzoom disables its own button, then sweeps.
+    {"UnZoomClicked",
+     [](TFormVna& f) {
+         bothMarkersOn(f);
+         click(f.BpZoom);
+         click(f.BpunZoom);
+         ASSERT_FALSE(f.BpunZoom->isEnabled());
+     },
+     "BpUneMesure"},
+    // Without a sweep while the loop runs; the loop's end gives the inputs back.
+    {"UnZoomClickedDuringTheLoop",
+     [](TFormVna& f) {
+         bothMarkersOn(f);
+         click(f.BpZoom);
+         key(f, Qt::Key_F12);
+         click(f.BpunZoom);
+         ASSERT_FALSE(f.BpunZoom->isEnabled());
+         loopThenEsc(f);
+     },
+     "BpUneMesure"},
+    // Its sweep locks "1 Sweep" and the range edits, not the zoom's button, which keeps the
+    // focus the click gave it and takes Enter itself: one more zoom, one sweep.
+    {"ZoomClicked",
+     [](TFormVna& f) {
+         bothMarkersOn(f);
+         click(f.BpZoom);
+         ASSERT_TRUE(f.BpunZoom->isEnabled()) << "no zoom";
+     },
+     "BpZoom"},
+    {"MarkerBoxDisabledByTheCableLossMode",
+     [](TFormVna& f) {
+         click(f.TraceM1);
+         key(f, Qt::Key_P, Qt::ControlModifier);
+         ASSERT_FALSE(f.TraceM1->isEnabled());
+     },
+     "BpUneMesure"},
+    {"BigReadoutHiddenByTheCableLengthMode",
+     [](TFormVna& f) {
+         click(f.TraceM1);
+         click(f.GrosM1);
+         key(f, Qt::Key_L, Qt::ControlModifier);
+         ASSERT_FALSE(f.GrosM1->isVisible());
+     },
+     "BpUneMesure"},
+    // The loop locks the range edits while it runs.
+    {"StartEditLockedByTheLoop",
+     [](TFormVna& f) {
+         click(f.EditFrDebut);
+         key(f, Qt::Key_F12);
+         ASSERT_FALSE(f.EditFrDebut->isEnabled());
+         loopThenEsc(f);
+     },
+     "EditFrDebut"},
+    // A focus the user moves meanwhile stays where the user put it.
+    {"MovedByTheUserDuringTheLoop",
+     [](TFormVna& f) {
+         click(f.EditFrDebut);
+         key(f, Qt::Key_F12);
+         click(f.TraceSWR);
+         loopThenEsc(f);
+     },
+     "TraceSWR"},
+    {"SingleSweepButtonLockedByTheLoop",
+     [](TFormVna& f) {
+         key(f, Qt::Key_F12);
+         loopThenEsc(f);
+     },
+     "BpUneMesure"},
+};
+
+class EnterAfterFocusTaken : public BehindDialogsTest, public ::testing::WithParamInterface<TakenFocusCase> {};
+
+TEST_P(EnterAfterFocusTaken, MakesOneSweep) {
+    const TakenFocusCase& c = GetParam();
+    TFormVna& form = h.start();
+    form.TimerBoucle->setInterval(10);
+    ASSERT_TRUE(h.showActive());
+    ASSERT_EQ(focusName(), "BpUneMesure") << "at start-up";
+    c.act(form);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(mainWindowActive());
+    EXPECT_TRUE(testsupport::waitWithEvents([&] { return focusName() == c.focused; }, 5s)) << focusName();
+    EXPECT_TRUE(enterMakesOneSweep());
+}
+
+INSTANTIATE_TEST_SUITE_P(BehindDialogs, EnterAfterFocusTaken, ::testing::ValuesIn(kTakenFocus),
+                         [](const ::testing::TestParamInfo<TakenFocusCase>& info) { return info.param.name; });
 
 // The band table disables itself while its entry dialog is open, and gets its focus back.
 TEST_F(BehindDialogsTest, BandTableGetsItsFocusBackAfterItsEntry) {
