@@ -223,6 +223,10 @@ void TForm1::buildControls() {
         g->layout()->setSpacing(2);
     }
 
+    // A push button that has the focus takes Enter, as on the desktop the program was made
+    // for; the window has no default button, so Enter elsewhere presses nothing.
+    for (QPushButton* button : findChildren<QPushButton*>()) button->setAutoDefault(true);
+
     connect(FlashOpen, &QPushButton::clicked, this, &TForm1::FlashOpenClick);
     connect(EEpromOpen, &QPushButton::clicked, this, &TForm1::EEpromOpenClick);
     // clicked: only the user's choice, never a change made by code. A click on the button

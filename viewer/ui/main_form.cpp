@@ -181,6 +181,10 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent) {
     setTabOrder(eCalRL, btnZoom);
     setTabOrder(btnZoom, eDDSFreq);
 
+    // A push button that has the focus takes Enter, as on the desktop the program was made
+    // for; the window has no default button, so Enter elsewhere presses nothing.
+    for (QPushButton* button : {btnStart, btnZoom}) button->setAutoDefault(true);
+
     connect(btnStart, &QPushButton::clicked, this, [this] { btnStartClick(); });
     connect(cbComPort, &QComboBox::currentTextChanged, cbComPort, &QWidget::setToolTip);
     connect(btnZoom, &QPushButton::clicked, this, [this] { btnZoomClick(); });

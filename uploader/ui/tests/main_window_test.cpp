@@ -682,6 +682,52 @@ TEST_F(UploaderWindow, ClickingTheTickedPortKeepsItOpen) {
     EXPECT_EQ(emulator->received(), std::string("\x00\xFF", 2));
 }
 
+// Enter presses the push button that has the focus, and nothing else: no window of the
+// program has a default button.
+TEST_F(UploaderWindow, EnterPressesTheFocusedButtonOnly) {
+    startTarget();
+    set("Wirefold", "Wirefold", "ENABLE");
+    openWindow();
+    TForm2 about(0);
+    struct Case {
+        const char* where;
+        std::function<QWidget*()> focus;   // the window is the one it sits in
+        const char* pressed;               // empty: none
+    };
+    const Case cases[] = {
+        {"node id", [&] { return control<QLineEdit>("WirefoldID"); }, ""},
+        {"flash file name", [&] { return control<QLineEdit>("FlashFileName"); }, ""},
+        {"Monitor button", [&] { return control<QPushButton>("STDIO"); }, "STDIO"},
+        {"Help button", [&] { return control<QPushButton>("Button1"); }, "Button1"},
+        {"Monitor", [&] { return monitor.get(); }, ""},
+        {"About", [&] { return about.findChild<QWidget*>("Note"); }, ""},
+        {"Help", [&] { return window->findChild<QWidget*>("HelpText"); }, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        QWidget* focus = c.focus();
+        ASSERT_NE(focus, nullptr);
+        QWidget* w = focus->window();
+        w->show();
+        w->activateWindow();
+        ASSERT_TRUE(waitFor([&] { return QApplication::activeWindow() == w; }));
+        focus->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), focus);
+
+        std::vector<std::string> pressed;
+        QObject spies;
+        for (QPushButton* button : w->findChildren<QPushButton*>())
+            QObject::connect(button, &QPushButton::clicked, &spies,
+                             [&pressed, button] { pressed.push_back(button->objectName().toStdString()); });
+        QTest::keyClick(w->windowHandle(), Qt::Key_Return);
+        std::vector<std::string> expected;
+        if (*c.pressed) expected.emplace_back(c.pressed);
+        EXPECT_EQ(pressed, expected);
+        EXPECT_TRUE(w->isVisible());
+    }
+    EXPECT_TRUE(monitor->isVisible());   // what the Monitor button did
+}
+
 // The window has a fixed size: every caption and read-out must show whole, and the log
 // must show more than a line or two, with and without the node controls.
 TEST_F(UploaderWindow, EverythingFitsTheFixedWindow) {

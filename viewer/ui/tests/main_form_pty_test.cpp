@@ -8,6 +8,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <QApplication>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -143,6 +144,28 @@ TEST_F(WindowSweepTest, StopRightAfterStartLeavesTheWindowIdle) {
         QTest::mouseClick(form->btnStart, Qt::LeftButton);
         EXPECT_TRUE(idle());
     }
+    EXPECT_TRUE(box.messages.empty()) << box.messages[0].text;
+}
+
+// Enter presses the push button that has the focus, and nothing else: the window has no
+// default button, so Enter in an edit or the port list starts nothing.
+TEST_F(WindowSweepTest, EnterPressesTheFocusedButtonOnly) {
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    struct Case {
+        QWidget* focus;
+        bool starts;
+    };
+    for (const Case& c : {Case{form->eSteps, false}, Case{form->eCalRL, false}, Case{form->cbComPort, false},
+                          Case{form->btnStart, true}}) {
+        SCOPED_TRACE(c.focus->objectName().toStdString());
+        c.focus->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), c.focus);
+        QTest::keyClick(form->windowHandle(), Qt::Key_Return);
+        EXPECT_EQ(!idle(), c.starts);
+    }
+    QTest::keyClick(form->windowHandle(), Qt::Key_Return);   // "Stop" has the focus
+    EXPECT_TRUE(idle());
     EXPECT_TRUE(box.messages.empty()) << box.messages[0].text;
 }
 
