@@ -85,9 +85,8 @@ public:
     void BpUneMesureClick();
     void BpMesureBoucleClick();
     void TimerBoucleTimer();
-    // Continuous sweeping as its button starts or stops it (the stop parks the instrument
-    // and closes the port); each does nothing when the loop already is as asked.
-    void startLoop();
+    // Stops continuous sweeping as its button does (the instrument parked, the port
+    // closed); does nothing while the loop is not running.
     void stopLoop();
     void FormShortCut(int key);
     bool FindPreviousInstance();
@@ -203,7 +202,8 @@ public:
     void GrosM1MouseUp();
     void GrosM2MouseUp();
 
-    // Controls of this Part.
+    // The sweep buttons, the lamp and progress, the range, samples and offset edits, the
+    // graph picture, the status bar, the loop timer and the legend swatches.
     QPushButton* BpMesureBoucle = nullptr;
     QPushButton* BpUneMesure = nullptr;
     TLed* Led = nullptr;
@@ -294,7 +294,7 @@ private:
     void loadCalibration();
     void pause(int ms);
     void afterGoodSweep();
-    bool loopPortReady();
+    bool openLoopPort();
     void beginLoop();
     void endLoop();
     void loopBackToIdle();

@@ -101,17 +101,17 @@ std::string TFormVna::loopStoppedCaption() const {
     return " Divo dizuVOZ -Mode : " + V.ModeCaption + " " + V.HardwareText;
 }
 
-// What the loop button needs before it starts or stops the loop: an instrument found on a
-// chosen port, and the port open (a stop parks the instrument through it). With the port
-// selected, opening fails only on a serial-layer error, which has been reported, and
-// nothing changes.
-bool TFormVna::loopPortReady() {
+// Opens the port, unless it is open, before the loop button starts or stops the loop (a
+// stop parks the instrument through it). False, and nothing is to change, without an
+// instrument found on a chosen port, or when the selected port failed to open: a
+// serial-layer error, which has been reported.
+bool TFormVna::openLoopPort() {
     if (V.HardwareText.empty() || V.ComNumber == 0) return false;
     return V.ComOpen || m_link.OpenPort() || !V.ComSelected;
 }
 
 void TFormVna::BpMesureBoucleClick() {
-    if (!loopPortReady()) return;
+    if (!openLoopPort()) return;
     if (V.Idle) beginLoop();
     else endLoop();
 }
@@ -178,10 +178,6 @@ void TFormVna::TimerBoucleTimer() {
     startPortPresencePrompt();
 }
 
-void TFormVna::startLoop() {
-    if (V.Idle && loopPortReady()) beginLoop();
-}
-
 void TFormVna::stopLoop() {
-    if (!V.Idle && loopPortReady()) endLoop();
+    if (!V.Idle && openLoopPort()) endLoop();
 }

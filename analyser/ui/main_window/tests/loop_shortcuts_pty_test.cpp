@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QKeySequence>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSet>
 #include <QTest>
 #include <QTimer>
@@ -66,7 +67,7 @@ protected:
     void startLooping() {
         ASSERT_TRUE(h.vars->Idle);
         const std::size_t before = sweepsSent();
-        f().startLoop();
+        QTest::mouseClick(f().BpMesureBoucle, Qt::LeftButton);
         ASSERT_FALSE(h.vars->Idle);
         ASSERT_TRUE(testsupport::waitWithEvents([&] { return sweepsSent() >= before + 2; }, 10s));
     }

@@ -21,6 +21,7 @@
 #include "analyser/core/language.h"
 #include "analyser/render/graph_scale.h"
 #include "analyser/ui/analyser_windows.h"
+#include "analyser/ui/dialogs/form_apropos.h"
 #include "analyser/ui/dialogs/form_calibrage.h"
 #include "analyser/core/tests/link_clocks.h"
 #include "analyser/ui/tests/window_harness.h"
@@ -281,12 +282,17 @@ TEST_F(MeasureTest, OpeningAMenuStopsTheLoopExceptThePhaseMenu) {
         {"MModuleMultiplicateur", [&] { emit f.MModuleMultiplicateur->aboutToShow(); }, true},
         {"MParametres", [&] { emit f.MParametres->aboutToShow(); }, true},
         {"MConfigurations", [&] { emit f.MConfigurations->aboutToShow(); }, true},
-        {"MApropos", [&] { f.MApropos->trigger(); }, true},
+        {"MApropos",
+         [&] {
+             f.MApropos->trigger();
+             h.app->windows().get<TFormApropos>().BpOkClick();   // the window takes the clicks again
+         },
+         true},
         {"MPhase", [&] { emit f.MPhase->aboutToShow(); }, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        f.startLoop();
+        QTest::mouseClick(f.BpMesureBoucle, Qt::LeftButton);
         ASSERT_FALSE(h.vars->Idle);
         const std::size_t sent = emulator->commands().size();
         c.open();
