@@ -185,8 +185,11 @@ using analyser::ui::MenuRow;
 
 void TFormVna::buildMenu() {
     for (const MenuRow& row : analyser::ui::kMenu) addMenuRow(row);
-    // Printers come and go while the program runs: asked again at every opening.
+    // Printers come and go while the program runs: asked again at every opening, and once
+    // now, so that Ctrl+I does nothing before the first opening when the item would show
+    // greyed.
     connect(MFichier, &QMenu::aboutToShow, this, &TFormVna::updatePrintAvailability);
+    updatePrintAvailability();
 }
 
 void TFormVna::addMenuRow(const MenuRow& row) {

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
+#include <QPrinterInfo>
 #include <QSet>
 #include <filesystem>
 #include <functional>
@@ -55,6 +56,13 @@ MenuRowShown hidden(MenuRowShown row) {
     return row;
 }
 
+// Print is greyed from the start when the system has no printer.
+MenuRowShown printItem() {
+    MenuRowShown row = plain("MImprimer", "Print", "Imprimer", "Ctrl+I");
+    row.enabled = !QPrinterInfo::availablePrinterNames().isEmpty();
+    return row;
+}
+
 // Every menu and item in menu order (separators left out), each menu before its items.
 const std::vector<MenuRowShown>& expectedMenu() {
     static const std::vector<MenuRowShown> rows = {
@@ -64,7 +72,7 @@ const std::vector<MenuRowShown>& expectedMenu() {
         plain("MSauverCSV", "Save .CSV for Zplots", "Sauver .CSV pour Zplots", "Ctrl+C"),
         plain("MSauverBmp", "Save to .BMP", "Sauver en .BMP", "Ctrl+M"),
         plain("MSauverPNG", "Save to .PNG", "Sauver en .PNG", "Ctrl+N"),
-        plain("MImprimer", "Print", "Imprimer", "Ctrl+I"),
+        printItem(),
         plain("MQuitter", "Exit", "Quitter", "Ctrl+Q"),
 
         same("MMode", "Modes"),

@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTest>
 #include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -180,6 +181,27 @@ TEST_F(PrintCupsTest, PrintCommandFollowsTheSystemsPrinters) {
     ASSERT_TRUE(cupsd->addPdfPrinter("First"));
     openFileMenu();
     EXPECT_TRUE(f.MImprimer->isEnabled()) << "a printer added while the program runs";
+}
+
+// Ctrl+I acts as the File menu's item shows: nothing at all without a printer, from the
+// start, before the menu has ever been opened; the printer choice once a printer has
+// come and the menu has been opened again.
+TEST_F(PrintCupsTest, PrintShortcutFollowsTheGreyedItemFromTheStart) {
+    TFormVna& f = h.form();
+    ASSERT_TRUE(h.showActive());
+    QTest::keySequence(&f, f.MImprimer->shortcut());
+    TFormSelectPRN* dialog = printerDialog();
+    EXPECT_FALSE(dialog && dialog->isVisible()) << "a printer choice without printers";
+    EXPECT_TRUE(f.isEnabled());
+
+    ASSERT_TRUE(cupsd->addPdfPrinter("First"));
+    openFileMenu();
+    QTest::keySequence(&f, f.MImprimer->shortcut());
+    dialog = printerDialog();
+    ASSERT_TRUE(dialog && dialog->isVisible());
+    EXPECT_EQ(items(dialog->ComboBox1), QStringList({"First"}));
+    dialog->BpCancel->click();
+    EXPECT_TRUE(f.isEnabled());
 }
 
 // A printer that goes away after it was chosen, before the OK or while the title is
