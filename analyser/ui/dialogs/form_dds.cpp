@@ -126,7 +126,9 @@ void TFormDDS::trimBy(double step) {
 void TFormDDS::BpOkClick() {
     V.DdsFactor = DdsTrialFactor;
     m_link.ParkInstrument();
-    analyser::writeDdsFactorSetting(V);   // reports a failed write itself
+    // A failed write has been reported; the window stays open, so that OK can be tried
+    // again or Cancel pressed.
+    if (!analyser::writeDdsFactorSetting(V)) return;
     hide();
 }
 

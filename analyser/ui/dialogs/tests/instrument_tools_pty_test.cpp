@@ -71,6 +71,24 @@ TEST_F(InstrumentToolsTest, DdsTrimSendsTheTrialWordAndOkStoresTheCoefficient) {
     EXPECT_NE(h.readFile("Divo_dizuVOZ.ini").indexOf("Coeficient DDS=10737524000"), -1);
 }
 
+TEST_F(InstrumentToolsTest, DdsOkOnAReadOnlySettingsFileSaysSoAndStaysOpen) {
+    TFormVna& f = h.start();
+    const QByteArray kept = "[Configure]\nCoeficient DDS=10737523000\n";
+    h.writeReadOnlyFile("Divo_dizuVOZ.ini", kept);
+    f.MCalibrerDDS->trigger();
+    auto& dds = h.app->windows().get<TFormDDS>();
+    QTest::mouseClick(dds.Buttons[3], Qt::LeftButton);
+    h.messages.clear();
+    QTest::mouseClick(dds.BpOk, Qt::LeftButton);
+    EXPECT_EQ(h.texts(), std::vector<std::string>{"Impossible d'\xC3\xA9" "crire dans " + h.vars->AppDir + "Divo_dizuVOZ.ini"});
+    EXPECT_EQ(h.readFile("Divo_dizuVOZ.ini"), kept);
+    EXPECT_TRUE(dds.isVisible());
+    EXPECT_FALSE(f.isEnabled());
+    QTest::mouseClick(dds.BpCancel, Qt::LeftButton);
+    EXPECT_FALSE(dds.isVisible());
+    EXPECT_TRUE(f.isEnabled());
+}
+
 TEST_F(InstrumentToolsTest, DdsCancelOrEscapeParksAndKeepsTheCoefficient) {
     TFormVna& f = h.start();
     for (const char* how : {"Cancel", "Escape"}) {
