@@ -22,6 +22,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -342,8 +343,10 @@ TEST_F(RunScript, ASecondDemoOfTheSameProgramIsRefusedAndTheFirstGoesOn) {
         const auto refused = finish(second);
         ASSERT_TRUE(refused) << "the second script ended: " << said(second);
         EXPECT_NE(*refused, 0);
-        EXPECT_NE(read(second.errors).find("the " + demo->program + " demo is already running"), std::string::npos)
-            << said(second);
+        EXPECT_NE(read(second.errors).find("the " + demo->program + " demo is already running (process " +
+                                           std::to_string(first.pid) + ","),
+                  std::string::npos)
+            << "names the first demo's process " << first.pid << ": " << said(second);
         EXPECT_FALSE(fs::exists(root / "ran.install-deps"));
         EXPECT_FALSE(fs::exists(root / "ran.cmake"));
         EXPECT_EQ(fs::read_symlink(work / demo->port, noLink), firstPeer);
@@ -351,6 +354,70 @@ TEST_F(RunScript, ASecondDemoOfTheSameProgramIsRefusedAndTheFirstGoesOn) {
         EXPECT_EQ(leftovers(), firstProcesses);
 
         tellProgramToEnd(*demo);
+        EXPECT_EQ(finish(first), 0) << said(first);
+        expectNothingLeft();
+        endCase();
+    }
+}
+
+// The refusal names the process that holds the lock once it has written its id, and never
+// the id an ended demo left in the file. The test holds the lock itself, as a demo does.
+TEST_F(RunScript, TheRefusalNamesOnlyAProcessThatRuns) {
+    pid_t ended = ::fork();
+    if (ended == 0) ::_exit(0);
+    ASSERT_GT(ended, 0);
+    ::waitpid(ended, nullptr, 0);
+    const fs::path work = root / "build/run-analyser";
+    struct Case { const char* name; std::string written; std::string named; std::string notNamed; };
+    const Case cases[] = {
+        {"its own id written", "process " + std::to_string(::getpid()) + ", in " + work.string() + "\n",
+         "already running (process " + std::to_string(::getpid()) + ", in " + work.string() + ")", ""},
+        {"an ended demo's id left", "process " + std::to_string(ended) + ", in " + work.string() + "\n",
+         "already running (its process id is not known)", std::to_string(ended)},
+        {"nothing written yet", "", "already running (its process id is not known)", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::create_directories(work);
+        std::ofstream(work / "demo.lock") << c.written;
+        const int lock = ::open((work / "demo.lock").c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+        ASSERT_GE(lock, 0);
+        ASSERT_EQ(::flock(lock, LOCK_EX | LOCK_NB), 0);
+        start(first, kAnalyser, true, ":71");
+        const auto refused = finish(first);
+        ::close(lock);
+        ASSERT_TRUE(refused) << "the script ended: " << said(first);
+        EXPECT_EQ(*refused, 1);
+        EXPECT_NE(read(first.errors).find(c.named), std::string::npos) << said(first);
+        if (!c.notNamed.empty()) {
+            EXPECT_EQ(read(first.errors).find(c.notNamed), std::string::npos) << said(first);
+        }
+        EXPECT_FALSE(fs::exists(root / "ran.install-deps"));
+        expectNothingLeft();
+        endCase();
+    }
+}
+
+// Where the file system keeps no locks (flock fails for another reason than a lock held by
+// another demo), the demo runs without the guard and says so in one line with the reason.
+TEST_F(RunScript, WithoutLocksTheDemoRunsUnguardedAndSaysWhy) {
+    struct Case { int status; const char* reason; };
+    const Case cases[] = {{71, "No locks available"}, {65, "Invalid argument"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        writeExecutable(root / "bin/flock", "#!/bin/sh\necho \"flock: $1: " + std::string(c.reason) +
+                                                "\" >&2\nexit " + std::to_string(c.status) + "\n");
+        start(first, kAnalyser, false, ":71");
+        ASSERT_TRUE(programStarted(kAnalyser)) << said(first);
+        EXPECT_NE(read(notesOf(kAnalyser)).find("port=terminal"), std::string::npos);
+        std::istringstream lines(read(first.errors));
+        std::vector<std::string> unguarded;
+        for (std::string line; std::getline(lines, line);)
+            if (line.find("without the guard") != std::string::npos) unguarded.push_back(line);
+        ASSERT_EQ(unguarded.size(), 1u) << said(first);
+        EXPECT_NE(unguarded[0].find(c.reason), std::string::npos) << unguarded[0];
+        EXPECT_EQ(said(first).find("already running"), std::string::npos) << said(first);
+        tellProgramToEnd(kAnalyser);
         EXPECT_EQ(finish(first), 0) << said(first);
         expectNothingLeft();
         endCase();
