@@ -192,6 +192,89 @@ TEST_F(SweepFileTest, LoadRestoresTheSweepInAnotherRun) {
     EXPECT_TRUE(messages.empty());
 }
 
+// A marker on the first point (index 0) or on the last (index Samples) is on and comes back
+// on that point; only -1 says that a marker is off, and an off marker keeps the index the
+// mode switch left. Each marker in each place, beside the other in each place, at the
+// shortest and the longest sweep.
+TEST_F(SweepFileTest, MarkersOnTheFirstOrLastPointOrOffLoadAsSaved) {
+    enum class At { First, Last, Off };
+    const struct {
+        uint16_t samples;
+        uint16_t m1Left, m2Left;   // where the mode switch leaves the markers: Samples / 3, x 0.66
+    } sweeps[] = {{10, 3, 7}, {1000, 333, 660}};
+    const At places[] = {At::First, At::Last, At::Off};
+    const char* const names[] = {"first point", "last point", "off"};
+    for (const auto& sweep : sweeps) {
+        for (const At m1 : places) {
+            for (const At m2 : places) {
+                SCOPED_TRACE(std::to_string(sweep.samples) + " intervals, marker 1 " + names[int(m1)] +
+                             ", marker 2 " + names[int(m2)]);
+                measure(sweep.samples);
+                const auto index = [&](At at) -> int { return at == At::First ? 0 : at == At::Last ? sweep.samples : -1; };
+                GraphControls controls = shown();
+                controls.TraceM1 = m1 != At::Off;
+                controls.TraceM2 = m2 != At::Off;
+                vars->M1Index = static_cast<uint16_t>(m1 == At::Off ? 5 : index(m1));   // an unchecked box's index
+                vars->M2Index = static_cast<uint16_t>(m2 == At::Off ? 5 : index(m2));
+                ASSERT_TRUE(saveSweepFile(pathOf("markers.dizuVOZ"), makeSweepRecord(*vars, controls, 0.0f)));
+
+                const std::string file = readFile("markers.dizuVOZ");
+                const auto raw = compressor::decompressBytes(asBytes(file));
+                ASSERT_EQ(raw.size(), 8040u);
+                EXPECT_EQ(static_cast<int16_t>(raw[16] | raw[17] << 8), index(m1));
+                EXPECT_EQ(static_cast<int16_t>(raw[18] | raw[19] << 8), index(m2));
+
+                auto next = std::make_unique<Variables>();
+                next->M1Index = sweep.m1Left;
+                next->M2Index = sweep.m2Left;
+                GraphControls window;   // each box the other way round from the file's
+                window.TraceM1 = m1 == At::Off;
+                window.TraceM2 = m2 == At::Off;
+                const auto loaded = loadSweepFile(pathOf("markers.dizuVOZ"));
+                ASSERT_TRUE(loaded);
+                restoreSweepRange(*next, *loaded);
+                restoreSweepPoints(*next, *loaded);
+                restoreSweepSwitches(*loaded, window);
+                EXPECT_EQ(window.TraceM1, m1 != At::Off);
+                EXPECT_EQ(window.TraceM2, m2 != At::Off);
+                EXPECT_EQ(next->M1Index, m1 == At::Off ? sweep.m1Left : index(m1));
+                EXPECT_EQ(next->M2Index, m2 == At::Off ? sweep.m2Left : index(m2));
+            }
+        }
+    }
+    EXPECT_TRUE(messages.empty());
+}
+
+// Another writer's byte for a switch or the mode may be any value: all but 0 mean on, as
+// 1 does (transmission, curve shown, 30 dB scale).
+TEST_F(SweepFileTest, AnyByteButZeroCountsAsOn) {
+    for (const uint8_t on : {uint8_t{1}, uint8_t{2}, uint8_t{0xFF}}) {
+        SCOPED_TRACE(int(on));
+        measure(10);
+        SweepRecord record = savedRecord();
+        record.TransmissionMode = on;
+        for (const GraphSwitch& s : kGraphSwitches)
+            if (s.kept) record.*s.kept = on;
+        const auto loaded = decodeSweepFile(encodeSweepFile(record));
+        ASSERT_TRUE(loaded);
+
+        auto next = std::make_unique<Variables>();
+        next->RLScale = 60;
+        restoreSweepRange(*next, *loaded);
+        restoreSweepPoints(*next, *loaded);
+        EXPECT_TRUE(next->TransmissionMode);
+        EXPECT_EQ(next->RLScale, 30);
+        GraphControls window;
+        for (const GraphSwitch& s : kGraphSwitches) window.*s.shown = false;
+        restoreSweepSwitches(*loaded, window);
+        for (const GraphSwitch& s : kGraphSwitches) {
+            if (s.kept) {
+                EXPECT_TRUE(window.*s.shown) << s.control;
+            }
+        }
+    }
+}
+
 TEST_F(SweepFileTest, EitherContainerKindLoadsAndPastTheSweepIsIgnored) {
     measure(10);
     SweepRecord record = savedRecord();
