@@ -38,6 +38,8 @@ int followLinks(std::string path, std::string& target) {
     return ELOOP;
 }
 
+std::string errorText(int err) { return std::error_code(err, std::generic_category()).message(); }
+
 std::string randomSuffix() {
     static const char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     std::random_device seed;
@@ -47,14 +49,21 @@ std::string randomSuffix() {
     return s;
 }
 
-// 0 when the existing file may be replaced, else the errno that refuses it. Replacing
-// needs only the folder's permission, so the file's own is asked first: a file the
-// user may not write stays as it is. One without a write bit for anyone is read-only
-// for root too, as the user who made it so meant.
-int refusalOfExisting(const std::string& file, const struct stat& st) {
-    if (::access(file.c_str(), W_OK) != 0) return errno;   // EACCES, or EROFS
-    if ((st.st_mode & 0222) == 0) return EACCES;
-    return 0;
+const char* const kNotRegularFile = "Not a regular file";
+
+// Empty when the existing file st describes may be replaced, else the reason it may not.
+// Only a regular file is replaced: renaming over a FIFO, a device node or a socket would
+// put a plain file where programs expect that node (as root, for the whole system); a
+// folder cannot be replaced by a file. Replacing needs only the folder's permission, so
+// the file's own is asked first, for the effective user (the one whose rights the rename
+// uses): a file that user may not write stays as it is. One without a write bit for
+// anyone is read-only for root too, as the user who made it so meant.
+std::string refusalOfExisting(const std::string& file, const struct stat& st) {
+    if (S_ISDIR(st.st_mode)) return errorText(EISDIR);
+    if (!S_ISREG(st.st_mode)) return kNotRegularFile;
+    if (::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0) return errorText(errno);   // EACCES, EROFS
+    if ((st.st_mode & 0222) == 0) return errorText(EACCES);
+    return {};
 }
 
 void syncFolder(const std::string& file) {
@@ -75,8 +84,8 @@ AtomicWrite::AtomicWrite(const std::string& path) {
     }
     struct stat st {};
     if (::stat(m_target.c_str(), &st) == 0) {
-        if (const int err = refusalOfExisting(m_target, st)) {
-            fail(err);
+        if (std::string refusal = refusalOfExisting(m_target, st); !refusal.empty()) {
+            fail(std::move(refusal));
             return;
         }
         m_keepMode = true;
@@ -101,8 +110,10 @@ AtomicWrite::~AtomicWrite() {
     if (!m_done) fail(ECANCELED);
 }
 
-void AtomicWrite::fail(int err) {
-    if (m_error.empty()) m_error = std::error_code(err, std::generic_category()).message();
+void AtomicWrite::fail(int err) { fail(errorText(err)); }
+
+void AtomicWrite::fail(std::string reason) {
+    if (m_error.empty()) m_error = std::move(reason);
     if (m_fd >= 0) ::close(m_fd);
     m_fd = -1;
     if (!m_temp.empty()) ::unlink(m_temp.c_str());
@@ -142,6 +153,16 @@ bool AtomicWrite::commit() {
     m_done = true;
     syncFolder(m_target);
     return true;
+}
+
+std::optional<std::string> refusalToReplace(const std::string& path) {
+    std::string target;
+    if (const int err = followLinks(path, target)) return errorText(err);
+    struct stat st {};
+    if (::stat(target.c_str(), &st) != 0) return std::nullopt;   // absent: it is created
+    std::string refusal = refusalOfExisting(target, st);
+    if (refusal.empty()) return std::nullopt;
+    return refusal;
 }
 
 std::optional<std::string> replaceFile(const std::string& path, std::string_view content) {

@@ -10,11 +10,17 @@
 //    rename below never crosses file systems and never takes another writer's file.
 //  - Every byte is written or the write fails: a short write (a full disk, a file-size
 //    limit) is a failure, never a cut file.
-//  - Read-only target: an existing target (after following links) that this process may
-//    not write (access(W_OK) fails: "Permission denied", or "Read-only file system") is
-//    refused, and so is one with no write bit for anyone (mode & 0222 == 0) even for root.
-//    Nothing is created then; the target stays byte for byte as it was. Renaming would
-//    need only the folder's permission, so without this a read-only file would be replaced.
+//  - Only a regular file is replaced. An existing target (after following links) that is
+//    a FIFO, a device node or a socket is refused with the reason "Not a regular file", a
+//    folder with the system's "Is a directory": a save never puts a plain file where a
+//    program expects such a node, and never opens it (a FIFO would block the save).
+//  - Read-only target: an existing target that the effective user of this process may not
+//    write (faccessat(W_OK, AT_EACCESS) fails: "Permission denied", or "Read-only file
+//    system") is refused, and so is one with no write bit for anyone (mode & 0222 == 0)
+//    even for root. Renaming would need only the folder's permission, so without this a
+//    read-only file would be replaced.
+//  - A refused target is left exactly as it was (content, mode, kind) and nothing is
+//    created beside it.
 //  - Mode: an existing target's permission bits (07777) are kept; a new file gets 0666
 //    less the umask. The owner is the writer.
 //  - Commit: the data is flushed to the disk (fsync), the file closed and renamed over the
@@ -39,8 +45,8 @@ namespace platform {
 // The content written in pieces (for a coder that streams its output).
 class AtomicWrite {
 public:
-    // Refuses a read-only target or creates the temporary file at once; failed() tells
-    // whether it could.
+    // Refuses a target that is read-only or not a regular file, or creates the temporary
+    // file, at once; failed() tells whether it could.
     explicit AtomicWrite(const std::string& path);
     ~AtomicWrite();
     AtomicWrite(const AtomicWrite&) = delete;
@@ -57,6 +63,7 @@ public:
 
 private:
     void fail(int err);
+    void fail(std::string reason);
 
     std::string m_target;   // path with its symbolic links followed
     std::string m_temp;
@@ -66,6 +73,11 @@ private:
     unsigned m_mode = 0;
     bool m_done = false;    // committed, or failed and cleaned up
 };
+
+// The reason a save onto path would be refused before anything is written (links followed:
+// not a regular file, a folder, read-only, a chain of links too long), or nothing when the
+// target may be replaced or does not exist yet. Looks at the target only; never opens it.
+std::optional<std::string> refusalToReplace(const std::string& path);
 
 // Replaces the file at path with content; nothing on success, else the system's reason.
 std::optional<std::string> replaceFile(const std::string& path, std::string_view content);

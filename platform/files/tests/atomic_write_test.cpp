@@ -3,20 +3,28 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstring>
 #include <filesystem>
+#include <future>
 #include <string>
 #include <vector>
 
 #include <cerrno>
 #include <cstdlib>
 
+#include <fcntl.h>
 #include <grp.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "testing/file_size_limit.h"
 #include "testing/temp_dir.h"
+#include "testing/wait_until.h"
 
 using platform::AtomicWrite;
 using platform::replaceFile;
@@ -43,17 +51,29 @@ protected:
     testsupport::TempDir folder{"atomic-write"};
 };
 
+// Who the child process of replaceAsOtherUser runs as, when this one is root.
+enum class Drop {
+    Whole,          // the user nobody (uid and gid 65534), real and effective
+    EffectiveOnly   // effective uid and gid 65534; the real uid stays root's
+};
+
 // replaceFile(path, content) for each path, in a child process that runs as the user
-// nobody (uid and gid 65534) when this one is root, else as this user: for each path
-// "written" or the reason given.
-std::vector<std::string> replaceAsOrdinaryUser(const std::vector<std::string>& paths, const std::string& content) {
+// nobody when this one is root (see Drop), else as this user: for each path "written"
+// or the reason given.
+std::vector<std::string> replaceAsOtherUser(const std::vector<std::string>& paths, const std::string& content,
+                                            Drop drop = Drop::Whole) {
     int fds[2];
     if (::pipe(fds) != 0) return {};
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(fds[0]);
-        if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
-            std::_Exit(2);
+        if (::geteuid() == 0) {
+            const bool dropped = drop == Drop::Whole
+                                     ? ::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0
+                                     : ::setgroups(0, nullptr) == 0 && ::setegid(65534) == 0 && ::seteuid(65534) == 0 &&
+                                           ::getuid() == 0;
+            if (!dropped) std::_Exit(2);
+        }
         std::string report;
         for (const std::string& path : paths) report += replaceFile(path, content).value_or("written") + "\n";
         const bool sent = ::write(fds[1], report.data(), report.size()) == static_cast<ssize_t>(report.size());
@@ -115,8 +135,11 @@ TEST_F(AtomicWriteTest, KeepsTheModeOfTheFileItReplaces) {
         folder.writeFile("kept", "old");
         ASSERT_EQ(::chmod(path("kept").c_str(), mode), 0);
         EXPECT_EQ(replaceFile(path("kept"), "new"), std::nullopt);
-        EXPECT_EQ(folder.readFile("kept"), "new");
         EXPECT_EQ(modeOf("kept"), mode);
+        // A write-only file is read back by its owner once it may read it (root could
+        // at once; an ordinary user could not).
+        ASSERT_EQ(::chmod(path("kept").c_str(), mode | 0400), 0);
+        EXPECT_EQ(folder.readFile("kept"), "new");
     }
 }
 
@@ -162,13 +185,17 @@ TEST_F(AtomicWriteTest, FollowsSymbolicLinksAndKeepsThem) {
 }
 
 // A read-only file is refused even though its folder would let the rename replace it:
-// one without a write bit for anyone even as root, one its user may not write (checked in
-// a child process that gives up root, in a folder open to all). The file stays byte for
-// byte, mode included, nothing is left beside it, and the system's reason is given.
+// one without a write bit for anyone even as root; one its user may not write, checked in
+// a child process that gives up root, in a folder open to all (a file whose owner has no
+// write bit is such a file for root's child and for an ordinary user alike); and, as root,
+// root's own file for a child whose effective user is nobody while its real user stays
+// root (the rename runs with the effective user's rights, so that user's permission is the
+// one asked). The file stays byte for byte, mode included, nothing is left beside it, and
+// the system's reason is given.
 TEST_F(AtomicWriteTest, ReadOnlyFileIsRefusedAndLeftAsItWas) {
     ASSERT_EQ(::chmod(folder.path().c_str(), 0777), 0);
     const bool root = ::geteuid() == 0;
-    enum class Writer { ThisProcess, UserOnOwnFile, UserOnRootsFile };
+    enum class Writer { ThisProcess, UserOnOwnFile, UserOnRootsFile, EffectiveUserOnRootsFile };
     struct Case {
         const char* name;
         Writer writer;
@@ -183,14 +210,19 @@ TEST_F(AtomicWriteTest, ReadOnlyFileIsRefusedAndLeftAsItWas) {
         {"a link to a read-only file", Writer::ThisProcess, "ro-target.bin", 0444, "ro-link.bin", true},
         {"writable: replaced, mode kept", Writer::ThisProcess, "rw.bin", 0640, "", false},
         {"the user's own read-only file", Writer::UserOnOwnFile, "user-ro.bin", 0444, "", true},
+        {"the user's own file, no write bit for its owner only", Writer::UserOnOwnFile, "user-466.bin", 0466, "", true},
         {"the user's own writable file", Writer::UserOnOwnFile, "user-rw.bin", 0604, "", false},
     };
-    if (root) {   // only root can give a file to another user than itself
+    if (root) {   // only root can give a file to another user than itself, or be two users at once
         cases.push_back({"root's file, writable by root only", Writer::UserOnRootsFile, "roots.bin", 0644, "", true});
         cases.push_back({"a link to root's file", Writer::UserOnRootsFile, "roots-target.bin", 0644, "roots-link.bin", true});
+        cases.push_back({"root's file, effective user nobody, real user root", Writer::EffectiveUserOnRootsFile,
+                         "roots-euid.bin", 0644, "", true});
+        cases.push_back({"a file open to all, effective user nobody", Writer::EffectiveUserOnRootsFile,
+                         "open-euid.bin", 0666, "", false});
     }
     const std::string old = "old content\n";
-    std::vector<std::string> userPaths;
+    std::vector<std::string> userPaths, effectivePaths;
     for (const Case& c : cases) {
         folder.writeFile(c.file, old);
         if (root && c.writer == Writer::UserOnOwnFile) {
@@ -200,17 +232,27 @@ TEST_F(AtomicWriteTest, ReadOnlyFileIsRefusedAndLeftAsItWas) {
         if (!c.link.empty()) {
             ASSERT_EQ(::symlink(c.file.c_str(), path(c.link).c_str()), 0);
         }
-        if (c.writer != Writer::ThisProcess) userPaths.push_back(path(c.link.empty() ? c.file : c.link));
+        const std::string written = path(c.link.empty() ? c.file : c.link);
+        if (c.writer == Writer::UserOnOwnFile || c.writer == Writer::UserOnRootsFile) userPaths.push_back(written);
+        if (c.writer == Writer::EffectiveUserOnRootsFile) effectivePaths.push_back(written);
     }
-    const std::vector<std::string> userResults = replaceAsOrdinaryUser(userPaths, "new");
+    const std::vector<std::string> userResults = replaceAsOtherUser(userPaths, "new");
     ASSERT_EQ(userResults.size(), userPaths.size());
+    const std::vector<std::string> effectiveResults =
+        effectivePaths.empty() ? std::vector<std::string>{} : replaceAsOtherUser(effectivePaths, "new", Drop::EffectiveOnly);
+    ASSERT_EQ(effectiveResults.size(), effectivePaths.size());
 
-    std::size_t nextUserResult = 0;
+    std::size_t nextUserResult = 0, nextEffectiveResult = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string written = path(c.link.empty() ? c.file : c.link);
-        const std::string result = c.writer == Writer::ThisProcess ? replaceFile(written, "new").value_or("written")
-                                                                   : userResults[nextUserResult++];
+        std::string result;
+        switch (c.writer) {
+        case Writer::ThisProcess: result = replaceFile(written, "new").value_or("written"); break;
+        case Writer::UserOnOwnFile:
+        case Writer::UserOnRootsFile: result = userResults[nextUserResult++]; break;
+        case Writer::EffectiveUserOnRootsFile: result = effectiveResults[nextEffectiveResult++]; break;
+        }
         EXPECT_EQ(result, c.refused ? "Permission denied" : "written");
         EXPECT_EQ(folder.readFile(c.file), c.refused ? old : "new");
         EXPECT_EQ(modeOf(c.file), c.mode);
@@ -220,6 +262,76 @@ TEST_F(AtomicWriteTest, ReadOnlyFileIsRefusedAndLeftAsItWas) {
     }
     for (const std::string& name : folder.entries())
         EXPECT_EQ(name.find(".tmp"), std::string::npos) << "left behind: " << name;
+}
+
+// What is not a regular file is never replaced, not even by root: a FIFO, a socket, a
+// folder, a link to a FIFO and, when root can make one, a character device node (made in
+// the test's own folder, with the numbers of the null device). The save is refused before
+// anything is created, never opens the node (a FIFO without a reader would hold it for
+// ever: a save still running after the deadline has opened it), and the node stays the
+// same node.
+TEST_F(AtomicWriteTest, WhatIsNotARegularFileIsRefusedAndLeftAsItWas) {
+    struct Case {
+        const char* name;
+        std::string node;      // what stands at the target
+        std::string written;   // given to the save: the node, or a link to it
+        std::string reason;
+    };
+    std::vector<Case> cases = {
+        {"a FIFO", "fifo", "fifo", "Not a regular file"},
+        {"a link to a FIFO", "linked-fifo", "fifo-link", "Not a regular file"},
+        {"a socket", "socket", "socket", "Not a regular file"},
+        {"a folder", "folder", "folder", "Is a directory"},
+    };
+    ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0666), 0);
+    ASSERT_EQ(::mkfifo(path("linked-fifo").c_str(), 0666), 0);
+    ASSERT_EQ(::symlink("linked-fifo", path("fifo-link").c_str()), 0);
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(path("socket").size(), sizeof address.sun_path);
+    std::strcpy(address.sun_path, path("socket").c_str());
+    ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    folder.writeFile("folder/inside", "x");
+    if (::geteuid() == 0) {   // only root may make a device node
+        ASSERT_EQ(::mknod(path("device").c_str(), S_IFCHR | 0666, ::makedev(1, 3)), 0) << std::strerror(errno);
+        cases.push_back({"a character device", "device", "device", "Not a regular file"});
+    }
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        struct stat before {};
+        ASSERT_EQ(::lstat(path(c.node).c_str(), &before), 0);
+        // The question asked first, then the save.
+        auto save = std::async(std::launch::async, [&] {
+            return std::make_pair(platform::refusalToReplace(path(c.written)), replaceFile(path(c.written), "new"));
+        });
+        const bool finished = testsupport::waitUntil(
+            [&] { return save.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+        EXPECT_TRUE(finished) << "the save blocked on the node";
+        if (!finished && S_ISFIFO(before.st_mode)) {
+            const int reader = ::open(path(c.node).c_str(), O_RDONLY | O_NONBLOCK);   // lets a blocked open through
+            save.wait();
+            if (reader >= 0) ::close(reader);
+        }
+        const auto [refusal, saved] = save.get();
+        EXPECT_EQ(refusal, c.reason);
+        EXPECT_EQ(saved, c.reason);
+
+        struct stat after {};
+        ASSERT_EQ(::lstat(path(c.node).c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino) << "replaced";
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_rdev, before.st_rdev);
+        if (c.written != c.node) {
+            EXPECT_TRUE(isLink(c.written));
+        }
+    }
+    EXPECT_EQ(folder.readFile("folder/inside"), "x");
+    for (const std::string& name : folder.entries())
+        EXPECT_EQ(name.find(".tmp"), std::string::npos) << "left behind: " << name;
+    ::close(listener);
 }
 
 // Each way a save can fail for real, even as root: the old file stays whole, the
