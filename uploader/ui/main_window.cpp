@@ -223,8 +223,9 @@ void TForm1::buildControls() {
         g->layout()->setSpacing(2);
     }
 
-    // A push button that has the focus takes Enter, as on the desktop the program was made
-    // for; the window has no default button, so Enter elsewhere presses nothing.
+    // A push button that has the focus takes Enter as a click, so that every button can be
+    // reached with Tab and pressed from the keyboard; the window has no default button, so
+    // Enter in an edit, a list or a box presses nothing.
     for (QPushButton* button : findChildren<QPushButton*>()) button->setAutoDefault(true);
 
     connect(FlashOpen, &QPushButton::clicked, this, &TForm1::FlashOpenClick);
