@@ -1,8 +1,8 @@
 #pragma once
-// Takes a window's input away and gives it back with the focus where it was. Disabling a
-// window drops its focused control, and once it takes input again the toolkit gives the
-// focus to its first control: behind the main window's dialogs that was "x Sweeps", which
-// Enter then pressed.
+// Takes a window's input away and gives it back with the focus where it was, or on the
+// fallback when that control cannot take it. Disabling a window drops its focused control,
+// and once the window takes input again the toolkit would give the focus to its first
+// control: in the main window "x Sweeps", which Enter would press once a dialog closes.
 #include <QPointer>
 #include <QWidget>
 #include <functional>

@@ -299,16 +299,16 @@ void loopThenEsc(TFormVna& f) {
     ASSERT_TRUE(f.vars().Idle);
 }
 
+// The unzoom disables its own button, then sweeps.
+void unZoomClicked(TFormVna& f) {
+    bothMarkersOn(f);
+    click(f.BpZoom);
+    click(f.BpunZoom);
+    ASSERT_FALSE(f.BpunZoom->isEnabled());
+}
+
 const TakenFocusCase kTakenFocus[] = {
-    // The unzoom disables its own button, then sweeps.
-    {"UnZoomClicked",
-     [](TFormVna& f) {
-         bothMarkersOn(f);
-         click(f.BpZoom);
-         click(f.BpunZoom);
-         ASSERT_FALSE(f.BpunZoom->isEnabled());
-     },
-     "BpUneMesure"},
+    {"UnZoomClicked", unZoomClicked, "BpUneMesure"},
     // Without a sweep while the loop runs; the loop's end gives the inputs back.
     {"UnZoomClickedDuringTheLoop",
      [](TFormVna& f) {
@@ -368,6 +368,20 @@ const TakenFocusCase kTakenFocus[] = {
          loopThenEsc(f);
      },
      "BpUneMesure"},
+    // Space during the loop does nothing: it makes no single sweep, and no control takes
+    // it, not the SWR box further down the tab order.
+    {"SpaceDuringTheLoop",
+     [](TFormVna& f) {
+         ASSERT_TRUE(f.TraceSWR->isChecked());
+         key(f, Qt::Key_F12);
+         ASSERT_TRUE(testsupport::waitWithEvents([&] { return f.TimerBoucle->isActive(); }, 10s));
+         key(f, Qt::Key_Space);
+         EXPECT_TRUE(f.TraceSWR->isChecked()) << "Space reached " << focusName();
+         EXPECT_FALSE(f.vars().Idle) << "a single sweep ran";
+         loopThenEsc(f);
+         EXPECT_TRUE(f.TraceSWR->isChecked());
+     },
+     "BpUneMesure"},
 };
 
 class EnterAfterFocusTaken : public BehindDialogsTest, public ::testing::WithParamInterface<TakenFocusCase> {};
@@ -387,6 +401,44 @@ TEST_P(EnterAfterFocusTaken, MakesOneSweep) {
 
 INSTANTIATE_TEST_SUITE_P(BehindDialogs, EnterAfterFocusTaken, ::testing::ValuesIn(kTakenFocus),
                          [](const ::testing::TestParamInfo<TakenFocusCase>& info) { return info.param.name; });
+
+// The same while another program's window is the active one: a click on the main window
+// sweeps before the window system activates it, and the focus it then finds is the one the
+// click gave, not the samples edit further down the tab order, where typed digits would go.
+TEST_F(BehindDialogsTest, AClickInAnInactiveWindowLeavesTheFocusWhereItWas) {
+    TFormVna& form = h.start();
+    form.TimerBoucle->setInterval(10);
+    ASSERT_TRUE(h.showActive());
+    struct Case {
+        const char* name;
+        std::function<void(TFormVna&)> act;   // clicks only: the keys go to the active window
+        QWidget* focused;
+    };
+    const Case cases[] = {
+        {"OneSweep", [](TFormVna& f) { click(f.BpUneMesure); }, form.BpUneMesure},
+        {"UnZoom", unZoomClicked, form.BpUneMesure},
+    };
+    QWidget other;   // with a control of its own, which takes the focus there
+    other.setWindowTitle("another program");
+    other.resize(200, 100);
+    QLineEdit otherEdit(&other);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        other.show();
+        ASSERT_TRUE(takesTheKeyboard(other));
+        const std::size_t sweeps = sweepsSent();
+        c.act(form);
+        if (HasFatalFailure()) return;
+        ASSERT_FALSE(form.isActiveWindow());
+        EXPECT_GT(sweepsSent(), sweeps);
+        EXPECT_TRUE(testsupport::waitWithEvents([&] { return form.focusWidget() == c.focused; }, 5s))
+            << (form.focusWidget() ? form.focusWidget()->objectName().toStdString() : "no focus");
+        other.hide();
+        ASSERT_TRUE(mainWindowActive());
+        EXPECT_EQ(focusName(), c.focused->objectName().toStdString());
+        EXPECT_TRUE(enterMakesOneSweep());
+    }
+}
 
 // The band table disables itself while its entry dialog is open, and gets its focus back.
 TEST_F(BehindDialogsTest, BandTableGetsItsFocusBackAfterItsEntry) {
