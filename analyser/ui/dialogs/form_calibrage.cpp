@@ -112,6 +112,9 @@ void TFormCalibrage::FormShow() {
     LabelFaire->setText(
         langText(V, transmission ? LangSlot::CalibrateTransmissionConnect : LangSlot::CalibrateReflectionDisconnect));
     LabelFaireB->setText(langText(V, LangSlot::CalibrateClickOk));
+    // Enter measures the step at every opening, whichever button ended the last one: the
+    // save's, hidden here, or Cancel.
+    (transmission ? BpVnaOk1 : BpVnaOk2)->setFocus(Qt::OtherFocusReason);
 }
 
 void TFormCalibrage::showStepDone() {

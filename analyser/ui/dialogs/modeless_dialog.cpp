@@ -38,10 +38,18 @@ void ModelessDialog::setVisible(bool visible) {
         }
         aboutToShow();
         fitContents();
-        for (QPushButton* button : findChildren<QPushButton*>()) button->setAutoDefault(false);
+        if (!m_buttonsEnterSet) setButtonsEnterBehaviour();
     }
     QDialog::setVisible(visible);
     if (!visible) setCallerEnabled(true);
+}
+
+// No button is "auto default" (see the header), from before the toolkit, as the dialog
+// shows, looks for one to make the default. The dialog's buttons all exist by its first
+// showing.
+void ModelessDialog::setButtonsEnterBehaviour() {
+    for (QPushButton* button : findChildren<QPushButton*>()) button->setAutoDefault(false);
+    m_buttonsEnterSet = true;
 }
 
 // A first showing sizes the window from its layout; a later one keeps the size the window
@@ -63,7 +71,7 @@ void ModelessDialog::keyPressEvent(QKeyEvent* event) {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     auto* focused = qobject_cast<QPushButton*>(focusWidget());
     if (enter && focused && !(event->modifiers() & ~Qt::KeypadModifier)) {
-        if (focused->isEnabled()) focused->click();
+        focused->click();   // a control with the focus is enabled
         return;
     }
     QDialog::keyPressEvent(event);   // Enter: the default button; Esc: reject

@@ -44,6 +44,9 @@ protected:
 private:
     void centreOnMainWindow();
     void fitContents();
+    void setButtonsEnterBehaviour();
+
+    bool m_buttonsEnterSet = false;   // done at the first showing
 };
 
 }  // namespace analyser::ui

@@ -85,6 +85,22 @@ QWidget& byMenu(TFormVna& f, AnalyserWindows& w) {
     return w.get<W>();
 }
 
+// The calibration window of one step, opened again after the buttons `clicks` (with the
+// mouse, in that order) ended an earlier opening.
+template <QAction* TFormVna::*item, QPushButton* TFormCalibrage::*... clicks>
+QWidget& calibrationOpenedAgain(TFormVna& f, AnalyserWindows& w) {
+    TFormCalibrage& calibration = w.get<TFormCalibrage>();
+    (f.*item)->trigger();
+    calibration.activateWindow();
+    EXPECT_TRUE(testsupport::waitWithEvents([&] { return QApplication::activeWindow() == &calibration; }, 5s));
+    (QTest::mouseClick(calibration.*clicks, Qt::LeftButton), ...);
+    EXPECT_FALSE(calibration.isVisible()) << "the earlier opening did not end";
+    f.activateWindow();
+    EXPECT_TRUE(testsupport::waitWithEvents([&] { return QApplication::activeWindow() == &f; }, 5s));
+    (f.*item)->trigger();
+    return calibration;
+}
+
 void clickItem(QListWidget* list, QListWidgetItem* item) {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
 }
@@ -99,6 +115,19 @@ const EnterCase kCases[] = {
      "BpCancel"},
     {"CalibrationCancelTabbedTo", byMenu<TFormCalibrage, &TFormVna::MEtalonnageR1>,
      [](QWidget& w) { tabTo(as<TFormCalibrage>(w).BpCancel); }, "BpCancel"},
+    // Each opening measures its step on Enter, the first as every later one.
+    {"CalibrationTransmissionAsShown", byMenu<TFormCalibrage, &TFormVna::MEtalonnageT1>, [](QWidget&) {},
+     "BpVnaOk1"},
+    {"CalibrationReflectionAsShown", byMenu<TFormCalibrage, &TFormVna::MEtalonnageR1>, [](QWidget&) {},
+     "BpVnaOk2"},
+    {"CalibrationTransmissionAfterASave",
+     calibrationOpenedAgain<&TFormVna::MEtalonnageT1, &TFormCalibrage::BpVnaOk1, &TFormCalibrage::BpVnaOk3>,
+     [](QWidget&) {}, "BpVnaOk1"},
+    {"CalibrationReflectionAfterASave",
+     calibrationOpenedAgain<&TFormVna::MEtalonnageR1, &TFormCalibrage::BpVnaOk2, &TFormCalibrage::BpVnaOk3>,
+     [](QWidget&) {}, "BpVnaOk2"},
+    {"CalibrationReflectionAfterCancel",
+     calibrationOpenedAgain<&TFormVna::MEtalonnageR1, &TFormCalibrage::BpCancel>, [](QWidget&) {}, "BpVnaOk2"},
     {"BandGrid", byMenu<TFormBandes, &TFormVna::MBandespredefinisS>,
      [](QWidget& w) { as<TFormBandes>(w).GrilleBande->setFocus(); }, ""},
     {"PrinterCancelTabbedTo", printerChoice, [](QWidget& w) { tabTo(as<TFormSelectPRN>(w).BpCancel); }, "BpCancel"},
