@@ -46,6 +46,7 @@ TFormBandes::TFormBandes(const analyser::ui::AnalyserContext& context)
     GrilleBande->setObjectName("GrilleBande");
     GrilleBande->setEditTriggers(QAbstractItemView::NoEditTriggers);
     GrilleBande->setSelectionMode(QAbstractItemView::SingleSelection);
+    GrilleBande->setTabKeyNavigation(false);   // the arrow keys move between cells; Tab leaves the grid
     QStringList bandLabels;
     for (int row = analyser::kFirstBandRow; row <= analyser::kLastBandRow; ++row)
         bandLabels << analyser::kBandRowInfo[row - 1].label;

@@ -1,5 +1,6 @@
 #include "analyser/ui/dialogs/form_velo.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -23,6 +24,12 @@ using analyser::ui::langText;
 
 namespace {
 
+// Tab or Shift+Tab, which move the focus between the grid and the window's buttons.
+bool movesTheFocus(const QKeyEvent& key) {
+    return (key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab) &&
+           !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+}
+
 // The factor column's editor takes digits, the point (as the locale's separator) and
 // backspace only; the note column takes everything.
 class FactorDelegate : public QStyledItemDelegate {
@@ -37,6 +44,21 @@ public:
         if (auto* edit = qobject_cast<QLineEdit*>(editor); edit && index.column() == 0)
             new KeyFilterHook(edit, KeyFilter::CtrlChiffrePoint, &m_decimalChar);
         return editor;
+    }
+
+    // Tab and Shift+Tab in a cell's editor keep the typed text and move the focus on from
+    // the grid, as they do from the grid itself; the toolkit would open the next cell's
+    // editor instead, and the window's buttons could not be reached.
+    bool eventFilter(QObject* object, QEvent* event) override {
+        auto* editor = qobject_cast<QWidget*>(object);
+        auto* grid = qobject_cast<QWidget*>(parent());
+        if (editor && grid && event->type() == QEvent::KeyPress && movesTheFocus(*static_cast<QKeyEvent*>(event))) {
+            emit commitData(editor);
+            emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+            QCoreApplication::sendEvent(grid, event);
+            return true;
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
     }
 
 private:
@@ -60,6 +82,7 @@ TFormVelo::TFormVelo(const analyser::ui::AnalyserContext& context)
     Tableau->setColumnWidth(0, kFactorColumnWidth);
     Tableau->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Tableau->setSelectionMode(QAbstractItemView::SingleSelection);
+    Tableau->setTabKeyNavigation(false);   // the arrow keys move between cells; Tab leaves the grid
     Tableau->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
                              QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     Tableau->setItemDelegate(new FactorDelegate(V.DecimalChar, this, Tableau));
@@ -135,11 +158,11 @@ void TFormVelo::TableauSelectCell(int column, int row) {
 }
 
 // Every key that reaches the table or one of its editors marks the table changed, also
-// keys that the factor column then refuses.
+// keys that the factor column then refuses; Tab and Shift+Tab only leave the grid.
 bool TFormVelo::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (!key->text().isEmpty()) VeloModified = true;
+        if (!key->text().isEmpty() && !movesTheFocus(*key)) VeloModified = true;
     }
     return ModelessDialog::eventFilter(watched, event);
 }
