@@ -1,7 +1,5 @@
 #include "viewer/ui/start_up.h"
 
-#include <clocale>
-
 #include <QApplication>
 
 #include "platform/dialogs/message_box.h"
@@ -10,7 +8,6 @@
 namespace viewer {
 
 void startUp(QApplication& app) {
-    std::setlocale(LC_NUMERIC, "C");   // every number text of the viewer uses "."
     app.setApplicationName("Deziru VNA");
     app.setApplicationDisplayName("Deziru VNA");
     platform::installMessageBoxes(app.applicationDisplayName());

@@ -5,8 +5,9 @@ class QApplication;
 
 namespace viewer {
 
-// Sets the number format, names the application, shows the program's messages in Qt's
-// message boxes and puts Qt's own dialogs in the desktop's language.
+// Names the application, shows the program's messages in Qt's message boxes and puts
+// Qt's own texts in the desktop's language. Number texts need nothing here: the viewer
+// reads and writes every one of them with "." itself, whatever the locale.
 void startUp(QApplication& app);
 
 }  // namespace viewer

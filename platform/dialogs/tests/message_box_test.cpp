@@ -1,11 +1,10 @@
 #include "platform/dialogs/message_box.h"
 
-#include <QAbstractButton>
 #include <QMessageBox>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "platform/dialogs/message_hook.h"
+#include "testing/message_box_watch.h"
 #include "testing/qt_application.h"
 
 using platform::Message;
@@ -15,31 +14,12 @@ using platform::MessageKind;
 
 namespace {
 
-struct SeenBox {
-    QString caption, text;
-    QWidget* owner = nullptr;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QMessageBox::StandardButtons buttons;
-};
-
 // Shows message through the installed boxes; once the box is up, records it and presses
 // `press` on it.
-std::pair<SeenBox, MessageAnswer> showAndPress(const Message& message, QMessageBox::StandardButton press) {
-    SeenBox seen;
-    bool pressed = false;
-    QTimer poll;
-    poll.setInterval(1);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || pressed) return;
-        pressed = true;
-        seen = {box->windowTitle(), box->text(), box->parentWidget(), box->icon(), box->standardButtons()};
-        if (QAbstractButton* button = box->button(press)) button->click();
-        else box->done(-1);   // no such button: give up, so the test fails instead of hanging
-    });
-    poll.start();
+std::pair<testsupport::ShownBox, MessageAnswer> showAndPress(const Message& message, QMessageBox::StandardButton press) {
+    testsupport::MessageBoxWatch watch({press});
     const MessageAnswer answer = platform::showMessage(message);
-    return {seen, answer};
+    return {watch.shown.empty() ? testsupport::ShownBox{"<no box>", "<no box>", QMessageBox::NoIcon, {}, nullptr} : watch.shown.front(), answer};
 }
 
 }  // namespace
@@ -50,7 +30,7 @@ TEST(MessageBox, ShowsKindCaptionButtonsAndReturnsThePressedOne) {
     struct Case {
         Message message;
         QMessageBox::StandardButton press;
-        QString caption;
+        std::string caption;
         QMessageBox::Icon icon;
         QMessageBox::StandardButtons buttons;
         MessageAnswer answer;
@@ -73,7 +53,7 @@ TEST(MessageBox, ShowsKindCaptionButtonsAndReturnsThePressedOne) {
         SCOPED_TRACE(c.message.text);
         const auto [seen, answer] = showAndPress(c.message, c.press);
         EXPECT_EQ(seen.caption, c.caption);
-        EXPECT_EQ(seen.text, QString::fromStdString(c.message.text));
+        EXPECT_EQ(seen.text, c.message.text);
         EXPECT_EQ(seen.icon, c.icon);
         EXPECT_EQ(seen.buttons, c.buttons);
         EXPECT_EQ(answer, c.answer);

@@ -9,15 +9,15 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
-#include "platform/dialogs/tests/french_desktop.h"
+#include "testing/french_desktop.h"
 
 namespace {
 
-using platform::test::startOnFrenchDesktop;
-using platform::test::text;
+using testsupport::startOnFrenchDesktop;
+using testsupport::textOf;
 
 std::string buttonText(const QMessageBox& box, QMessageBox::StandardButton which) {
-    return text(box.button(which));
+    return textOf(box.button(which));
 }
 
 }  // namespace
@@ -43,9 +43,9 @@ TEST(ToolkitTranslation, FileDialogsAndMessageBoxButtonsFollowTheDesktopLanguage
         dialog.setFileMode(c.mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
         const auto* buttons = dialog.findChild<QDialogButtonBox*>();
         ASSERT_NE(buttons, nullptr) << "not Qt's own file dialog";
-        EXPECT_EQ(text(buttons->button(QDialogButtonBox::Cancel)), "Annuler");
-        EXPECT_EQ(text(buttons->button(c.accept)), c.acceptText);
-        EXPECT_EQ(text(dialog.findChild<QLabel*>("lookInLabel")), "Voir dans :");
+        EXPECT_EQ(textOf(buttons->button(QDialogButtonBox::Cancel)), "Annuler");
+        EXPECT_EQ(textOf(buttons->button(c.accept)), c.acceptText);
+        EXPECT_EQ(textOf(dialog.findChild<QLabel*>("lookInLabel")), "Voir dans :");
     }
 
     // Every button the message boxes of the programs offer whose French differs from the English.
@@ -65,5 +65,5 @@ TEST(ToolkitTranslation, LanguageShippedOnlyAsTheAllInOneCatalogueIsFoundToo) {
     startOnFrenchDesktop();
     ASSERT_TRUE(platform::installToolkitTranslation(QLocale(QLocale::Swedish, QLocale::Sweden)));
     const QFileDialog dialog(nullptr, "Open Data .VNA");
-    EXPECT_EQ(text(dialog.findChild<QLabel*>("fileNameLabel")), "Fil&namn:");
+    EXPECT_EQ(textOf(dialog.findChild<QLabel*>("fileNameLabel")), "Fil&namn:");
 }
