@@ -404,8 +404,4 @@ bool IniFile::save() const {
     return !m_readFailed && !replaceFile(m_path, text());
 }
 
-void IniFile::saveOrThrow() const {
-    if (!save()) throw IniError("Impossible d'\xC3\xA9" "crire dans " + m_path);
-}
-
 }  // namespace platform

@@ -1,5 +1,5 @@
 #pragma once
-// INI files with the semantics of the Windows profile functions:
+// INI files, read and written one key at a time:
 //  - section and key matched without regard to case and surrounding blanks;
 //  - a missing file, section or key yields the caller's default;
 //  - writing one key keeps every other line of the file as it was;
@@ -33,18 +33,11 @@
 // A file that exists but could not be read (too large, no permission) is never
 // overwritten: save() fails.
 #include <cstddef>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace platform {
-
-// Raised by saveOrThrow(); the text is "Impossible d'écrire dans " + path (UTF-8).
-class IniError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 class IniFile {
 public:
@@ -81,8 +74,6 @@ public:
 
     // Writes the file atomically; returns false (old file kept) when it cannot.
     bool save() const;
-    // The same, raising IniError naming the file on failure.
-    void saveOrThrow() const;
 
 private:
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);

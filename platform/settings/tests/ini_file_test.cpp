@@ -17,7 +17,6 @@
 #include "testing/file_size_limit.h"
 #include "testing/temp_dir.h"
 
-using platform::IniError;
 using platform::IniFile;
 
 namespace {
@@ -400,20 +399,10 @@ TEST_F(IniFileTest, FailedSaveKeepsTheOldFile) {
     IniFile ini(file);
     ini.writeString("Configure", "Padding", std::string(4000, 'p'));
 
-    bool saved_ok = true;
-    std::string thrown;
     {
         testsupport::FileSizeLimit limit(1000);   // the write of the new content fails half-way
-        saved_ok = ini.save();
-        try {
-            ini.saveOrThrow();
-        } catch (const IniError& e) {
-            thrown = e.what();
-        }
+        EXPECT_FALSE(ini.save());
     }
-
-    EXPECT_FALSE(saved_ok);
-    EXPECT_EQ(thrown, "Impossible d'\xC3\xA9" "crire dans " + file);
     EXPECT_EQ(get(), old);
     EXPECT_EQ(dirEntries(), (std::vector<std::string>{"Divo_dizuVOZ.ini"}));
 
