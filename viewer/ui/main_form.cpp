@@ -181,8 +181,9 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent) {
     setTabOrder(eCalRL, btnZoom);
     setTabOrder(btnZoom, eDDSFreq);
 
-    // A push button that has the focus takes Enter, as on the desktop the program was made
-    // for; the window has no default button, so Enter elsewhere presses nothing.
+    // Enter presses the push button that has the focus, as Space does, so that Start, Stop
+    // and Zoom work from the keyboard alone; the window has no default button, so Enter
+    // elsewhere presses nothing.
     for (QPushButton* button : {btnStart, btnZoom}) button->setAutoDefault(true);
 
     connect(btnStart, &QPushButton::clicked, this, [this] { btnStartClick(); });
