@@ -11,18 +11,16 @@
 #include <vector>
 
 #include <cerrno>
-#include <cstdlib>
 
 #include <fcntl.h>
-#include <grp.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "testing/file_size_limit.h"
+#include "testing/ordinary_user.h"
 #include "testing/temp_dir.h"
 #include "testing/wait_until.h"
 
@@ -51,48 +49,17 @@ protected:
     testsupport::TempDir folder{"atomic-write"};
 };
 
-// Who the child process of replaceAsOtherUser runs as, when this one is root.
-enum class Drop {
-    Whole,          // the user nobody (uid and gid 65534), real and effective
-    EffectiveOnly   // effective uid and gid 65534; the real uid stays root's
-};
-
-// replaceFile(path, content) for each path, in a child process that runs as the user
-// nobody when this one is root (see Drop), else as this user: for each path "written"
-// or the reason given.
+// replaceFile(path, content) for each path, in a child process as an ordinary user (see
+// testing/ordinary_user.h): for each path "written" or the reason given.
 std::vector<std::string> replaceAsOtherUser(const std::vector<std::string>& paths, const std::string& content,
-                                            Drop drop = Drop::Whole) {
-    int fds[2];
-    if (::pipe(fds) != 0) return {};
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(fds[0]);
-        if (::geteuid() == 0) {
-            const bool dropped = drop == Drop::Whole
-                                     ? ::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0
-                                     : ::setgroups(0, nullptr) == 0 && ::setegid(65534) == 0 && ::seteuid(65534) == 0 &&
-                                           ::getuid() == 0;
-            if (!dropped) std::_Exit(2);
-        }
-        std::string report;
-        for (const std::string& path : paths) report += replaceFile(path, content).value_or("written") + "\n";
-        const bool sent = ::write(fds[1], report.data(), report.size()) == static_cast<ssize_t>(report.size());
-        std::_Exit(sent ? 0 : 3);
-    }
-    ::close(fds[1]);
-    std::string report;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) != 0;) {
-        if (n > 0) {
-            report.append(buffer, static_cast<std::size_t>(n));
-        } else if (errno != EINTR) {
-            break;
-        }
-    }
-    ::close(fds[0]);
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {}
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+                                            testsupport::ChildUser user = testsupport::ChildUser::Nobody) {
+    const std::string report = testsupport::reportAsOrdinaryUser(
+        [&] {
+            std::string lines;
+            for (const std::string& path : paths) lines += replaceFile(path, content).value_or("written") + "\n";
+            return lines;
+        },
+        user);
     std::vector<std::string> results;
     for (std::size_t start = 0, end; (end = report.find('\n', start)) != std::string::npos; start = end + 1)
         results.push_back(report.substr(start, end - start));
@@ -239,7 +206,8 @@ TEST_F(AtomicWriteTest, ReadOnlyFileIsRefusedAndLeftAsItWas) {
     const std::vector<std::string> userResults = replaceAsOtherUser(userPaths, "new");
     ASSERT_EQ(userResults.size(), userPaths.size());
     const std::vector<std::string> effectiveResults =
-        effectivePaths.empty() ? std::vector<std::string>{} : replaceAsOtherUser(effectivePaths, "new", Drop::EffectiveOnly);
+        effectivePaths.empty() ? std::vector<std::string>{}
+                               : replaceAsOtherUser(effectivePaths, "new", testsupport::ChildUser::EffectiveNobody);
     ASSERT_EQ(effectiveResults.size(), effectivePaths.size());
 
     std::size_t nextUserResult = 0, nextEffectiveResult = 0;
