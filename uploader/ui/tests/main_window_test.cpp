@@ -16,8 +16,13 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QFile>
+#include <QSettings>
 #include <gtest/gtest.h>
 #include <sys/inotify.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -28,6 +33,7 @@
 #include "emulators/avrboot/avrboot_emulator.h"
 #include "platform/serial/pseudo_terminal.h"
 #include "testing/message_capture.h"
+#include "testing/ordinary_user.h"
 #include "testing/qt_application.h"
 #include "testing/temp_dir.h"
 #include "uploader/core/node_command.h"
@@ -70,6 +76,15 @@ protected:
     QString boxText(std::size_t i) const { return QString::fromStdString(boxes.at(i).text); }
     void set(const char* section, const char* name, const QString& value) { settings->WriteString(section, name, value); }
     QString stored(const char* section, const char* name) { return settings->ReadString(section, name, "<absent>"); }
+    // The texts of the boxes the last action showed, once it has ended (a box about the
+    // settings comes from a call queued for the end of the action); the list starts afresh.
+    // Only queued calls run here, nothing is painted (see openWindow).
+    std::vector<std::string> boxesOfAction() {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+        std::vector<std::string> texts = capture.texts();
+        boxes.clear();
+        return texts;
+    }
 
     // The emulated target, reachable as COM3.
     void startTarget(std::uint32_t faultEvery = 0) {
@@ -79,7 +94,9 @@ protected:
         set("Comm", "CommPort", "COM3");
     }
 
-    void openWindow(bool extraPortsFromEnvironment = false) {
+    // onScreen false: the window runs its start and handlers but is never painted (in a
+    // forked child, whose toolkit would paint with helper threads the child does not have).
+    void openWindow(bool extraPortsFromEnvironment = false, bool onScreen = true) {
         // Only the ports the test names: the machine's own devices must not change the numbers.
         platform::CatalogueSources onlyMapped;
         onlyMapped.systemPorts = false;
@@ -88,6 +105,7 @@ protected:
         window = std::make_unique<TForm1>(*settings, onlyMapped);
         monitor = std::make_unique<TForm3>([this](char c) { window->writeTerminalChar(c); });
         window->setCompanions(nullptr, monitor.get());
+        window->setAttribute(Qt::WA_DontShowOnScreen, !onScreen);
         window->show();
     }
 
@@ -757,4 +775,324 @@ TEST_F(UploaderWindow, EverythingFitsTheFixedWindow) {
         auto* list = control<QPlainTextEdit>("MessageList");
         EXPECT_GE(list->viewport()->height(), 5 * list->fontMetrics().height());
     }
+}
+
+namespace {
+
+std::string settingsFailure(const std::string& file, const std::string& reason) {
+    return "Cannot save the settings to " + file + ": " + reason;
+}
+
+// The system's words for err, in the desktop's language as the program gives them.
+std::string systemReason(int err) { return std::error_code(err, std::generic_category()).message(); }
+
+// What stands at a path, links followed (and whether the path is a link).
+struct FileState {
+    bool exists = false;
+    bool link = false;
+    unsigned mode = 0;   // kind and permission bits
+    ino_t inode = 0;
+    std::string content;
+};
+
+FileState fileState(const std::string& file) {
+    FileState state;
+    struct stat st {};
+    state.link = ::lstat(file.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+    if (::stat(file.c_str(), &st) != 0) return state;
+    state.exists = true;
+    state.mode = st.st_mode;
+    state.inode = st.st_ino;
+    QFile f(QString::fromStdString(file));
+    if (S_ISREG(st.st_mode) && f.open(QIODevice::ReadOnly)) state.content = f.readAll().toStdString();
+    return state;
+}
+
+bool operator==(const FileState& a, const FileState& b) {
+    return a.exists == b.exists && a.link == b.link && a.mode == b.mode && a.inode == b.inode && a.content == b.content;
+}
+
+std::ostream& operator<<(std::ostream& out, const FileState& s) {
+    return out << (s.exists ? "" : "absent ") << (s.link ? "link to " : "") << std::oct << s.mode << std::dec
+               << " inode " << s.inode << " \"" << s.content << "\"";
+}
+
+// A file written by QSettings itself, one value at a time, as the program writes them.
+void writeWithQSettings(const std::string& file, const std::vector<std::pair<QString, QString>>& values) {
+    QSettings ini(QString::fromStdString(file), QSettings::IniFormat);
+    for (const auto& [key, value] : values) {
+        ini.setValue(key, value);
+        ini.sync();
+    }
+}
+
+}  // namespace
+
+// A settings file that no save may replace, as whoever runs the test finds it (root too):
+// each action that writes says so in one box naming the file and the reason, even an
+// action that writes several values; an action whose values the file holds already says
+// nothing. The choice holds in the window and in what the program reads back, and the
+// file, or what stands in its place, stays as it was.
+TEST_F(UploaderWindow, SettingsThatCannotBeSavedAreReportedOncePerActionAndTheChoiceHolds) {
+    startTarget();
+    const std::string device = path("avr-target");
+    struct Case {
+        const char* name;
+        std::string file;   // the settings path the program is given
+        std::function<void()> make;
+        std::string reason;
+        bool holdsSettings;   // the port and everything the start writes
+    };
+    const std::vector<std::pair<QString, QString>> held = {
+        {"Comm/CommPort", "COM3"}, {"Serial Devices/COM3", QString::fromStdString(device)},
+        {"EEprom/EEprom", "ENABLE"}, {"Startup/Version", "3.0b7"}};
+    int socketFd = -1;
+    const Case cases[] = {
+        {"a read-only file", path("ro/Viverav.ini"),
+         [&] {
+             std::filesystem::create_directory(path("ro"));
+             writeWithQSettings(path("ro/Viverav.ini"), held);
+             ASSERT_EQ(::chmod(path("ro/Viverav.ini").c_str(), 0444), 0);
+         },
+         systemReason(EACCES), true},
+        {"a link to a read-only file", path("link/Viverav.ini"),
+         [&] {
+             std::filesystem::create_directory(path("link"));
+             writeWithQSettings(path("link/real.ini"), held);
+             ASSERT_EQ(::chmod(path("link/real.ini").c_str(), 0400), 0);
+             ASSERT_EQ(::symlink("real.ini", path("link/Viverav.ini").c_str()), 0);
+         },
+         systemReason(EACCES), true},
+        {"a folder", path("folder/Viverav.ini"),
+         [&] { folder.writeFile("folder/Viverav.ini/inside", "x"); }, systemReason(EISDIR), false},
+        {"a socket", path("socket/Viverav.ini"),
+         [&] {
+             std::filesystem::create_directory(path("socket"));
+             socketFd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+             sockaddr_un address{};
+             address.sun_family = AF_UNIX;
+             ASSERT_LT(path("socket/Viverav.ini").size(), sizeof address.sun_path);
+             std::strcpy(address.sun_path, path("socket/Viverav.ini").c_str());
+             ASSERT_EQ(::bind(socketFd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+         },
+         "Not a regular file", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        window.reset();
+        c.make();
+        const FileState before = fileState(c.file);
+        settings = std::make_unique<Settings>(QString::fromStdString(c.file));
+        boxesOfAction();
+        const std::vector<std::string> told{settingsFailure(c.file, c.reason)};
+        const std::vector<std::string> silent;
+        if (!c.holdsSettings) {   // in memory only: the port to open at the start
+            settings->writeComMap({{3, device}});
+            set("Comm", "CommPort", "COM3");
+            EXPECT_EQ(boxesOfAction(), told);
+        }
+
+        openWindow();   // the start writes the version and the EEPROM switch, and the port again
+        EXPECT_EQ(boxesOfAction(), c.holdsSettings ? silent : told);
+        EXPECT_TRUE(control<QRadioButton>("Comm3")->isChecked());
+        ASSERT_TRUE(window->ComPort1.isOpen());
+
+        auto* eeprom = control<QCheckBox>("EEpromProg");
+        const bool eepromAtStart = eeprom->isChecked();
+        eeprom->click();
+        EXPECT_EQ(boxesOfAction(), told);
+        EXPECT_EQ(stored("EEprom", "EEprom"), eepromAtStart ? "DISABLE" : "ENABLE");
+        eeprom->click();   // back to what a file that holds the settings says
+        EXPECT_EQ(boxesOfAction(), c.holdsSettings ? silent : told);
+        EXPECT_EQ(eeprom->isChecked(), eepromAtStart);
+
+        control<QCheckBox>("BLB01")->click();
+        EXPECT_EQ(boxesOfAction(), told);
+        EXPECT_TRUE(control<QCheckBox>("BLB01")->isChecked());
+        EXPECT_EQ(stored("LockBit", "BLB01"), "true");
+        EXPECT_TRUE(static_cast<ExchangeHost&>(*window).lockBitBoxes().BLB01);
+
+        auto* speed = control<QComboBox>("CommSpeed");   // reopens the port, then stores the speed
+        speed->setCurrentIndex(4);
+        emit speed->activated(4);
+        EXPECT_EQ(boxesOfAction(), told);
+        EXPECT_EQ(stored("Comm", "CommSpeed"), "115200");
+        EXPECT_TRUE(window->ComPort1.isOpen());
+        EXPECT_EQ(window->ComPort1.settings().baudRate, 115200);
+
+        const std::string chosen = path("chosen.hex");
+        window->openFileDialog = [&](const QString&) { return QString::fromStdString(chosen); };
+        control<QPushButton>("FlashOpen")->click();
+        EXPECT_EQ(boxesOfAction(), told);
+        EXPECT_EQ(control<QLineEdit>("FlashFileName")->text().toStdString(), chosen);
+        EXPECT_EQ(stored("File", "LastFlashFileName").toStdString(), chosen);
+
+        window.reset();
+        settings.reset();   // nothing is written at the end either
+        EXPECT_EQ(boxesOfAction(), silent);
+        EXPECT_EQ(fileState(c.file), before);
+    }
+    EXPECT_EQ(folder.readFile("folder/Viverav.ini/inside"), "x");
+    if (socketFd >= 0) ::close(socketFd);
+    settings = std::make_unique<Settings>(QString::fromStdString(path("Viverav.ini")));
+}
+
+// A file that may be written takes every choice at once, in the form QSettings gives it
+// (the same bytes as QSettings writing the same values one at a time), with what the
+// program does not know kept and its mode kept; the next start shows the choices again.
+TEST_F(UploaderWindow, ChoicesAreSavedInTheFileAndComeBackAtTheNextStart) {
+    startTarget();
+    const QString device = QString::fromStdString(path("avr-target"));
+    const std::string file = path("own/Viverav.ini");
+    std::filesystem::create_directory(path("own"));
+    const std::vector<std::pair<QString, QString>> before = {
+        {"Wirefold/NodeID", "7"}, {"Serial Devices/COM3", device}, {"Comm/CommPort", "COM3"},
+        {"Other Program/kept", "yes, \"quoted\"; kept"}};
+    writeWithQSettings(file, before);
+    ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+
+    settings = std::make_unique<Settings>(QString::fromStdString(file));
+    openWindow();
+    ASSERT_TRUE(window->ComPort1.isOpen());
+    control<QCheckBox>("BLB11")->click();
+    auto* speed = control<QComboBox>("CommSpeed");
+    speed->setCurrentIndex(3);
+    emit speed->activated(3);
+    const QString chosen = QString::fromStdString(path("chosen file é.hex"));
+    window->openFileDialog = [&](const QString&) { return chosen; };
+    control<QPushButton>("FlashOpen")->click();
+    control<QCheckBox>("EEpromProg")->click();
+    EXPECT_TRUE(boxesOfAction().empty());
+    window.reset();
+    settings.reset();
+
+    // What the start and each action wrote, in their order.
+    std::vector<std::pair<QString, QString>> written = before;
+    written.insert(written.end(), {{"Comm/CommPort", "COM3"},
+                                   {"EEprom/EEprom", "DISABLE"},
+                                   {"Startup/Version", "3.0b7"},
+                                   {"LockBit/BLB11", "true"},
+                                   {"Comm/CommSpeed", "57600"},
+                                   {"File/LastFlashFileName", chosen},
+                                   {"EEprom/EEprom", "ENABLE"}});
+    writeWithQSettings(path("reference.ini"), written);
+    const std::string content = folder.readFile("own/Viverav.ini");
+    EXPECT_EQ(content, folder.readFile("reference.ini"));
+    EXPECT_NE(content.find("[Serial%20Devices]\nCOM3=" + device.toStdString() + "\n"), std::string::npos) << content;
+    EXPECT_EQ(fileState(file).mode & 07777, 0640u);
+    EXPECT_EQ(folder.entries(), (std::vector<std::string>{"Viverav.ini", "avr-target", "own", "reference.ini"}));
+
+    settings = std::make_unique<Settings>(QString::fromStdString(file));
+    openWindow();
+    EXPECT_TRUE(boxesOfAction().empty());
+    EXPECT_TRUE(control<QCheckBox>("BLB11")->isChecked());
+    EXPECT_EQ(control<QComboBox>("CommSpeed")->currentText(), "57600bps");
+    EXPECT_EQ(window->ComPort1.settings().baudRate, 57600);
+    EXPECT_EQ(stored("File", "LastFlashFileName"), chosen);   // no such file: the edit shows none
+    EXPECT_TRUE(control<QCheckBox>("EEpromProg")->isChecked());
+    EXPECT_EQ(control<QLineEdit>("WirefoldID")->text(), "7");
+    EXPECT_EQ(settings->readComMap(), (platform::ComMap{{3, path("avr-target")}}));
+}
+
+// As an ordinary user (a child process that gives up root, or the user who runs the
+// tests): a file that user may not write, a folder that user may not write in, and a
+// settings folder that cannot be made are each told once per action, the choice holds,
+// and nothing changes on the disk; a file the user may write takes the choice.
+TEST_F(UploaderWindow, SettingsAnOrdinaryUserCannotSaveAreReportedAndTheChoiceHolds) {
+    const bool root = ::geteuid() == 0;
+    const uid_t user = root ? 65534 : ::geteuid();
+    ASSERT_EQ(::chmod(folder.path().c_str(), 0755), 0);
+    struct Case {
+        const char* name;
+        std::string file;
+        unsigned folderMode;
+        std::optional<unsigned> fileMode;   // none: no file
+        bool usersFile;                     // else root's
+        std::string reason;                 // empty: saved
+    };
+    std::vector<Case> cases = {
+        {"the user's file without a write bit for its owner", path("own466/Viverav.ini"), 0777, 0466, true,
+         systemReason(EACCES)},
+        {"a folder the user may not write in, no file yet", path("ro-folder/Viverav.ini"), 0555, std::nullopt, true,
+         systemReason(EACCES)},
+        {"a folder the user may not write in, a file open to all", path("ro-folder-file/Viverav.ini"), 0555, 0666,
+         true, systemReason(EACCES)},
+        {"a settings folder that cannot be made", path("ro-parent/Vovira/Viverav.conf"), 0555, std::nullopt, true,
+         systemReason(EACCES)},
+        {"the user's writable file", path("rw/Viverav.ini"), 0777, 0644, true, ""},
+    };
+    if (root) {   // only root can own a file in the child's place
+        cases.push_back({"root's file, writable by root only", path("roots/Viverav.ini"), 0777, 0644, false,
+                         systemReason(EACCES)});
+    }
+    const std::string old = "[Other]\nkept=yes\n";
+    std::vector<FileState> before;
+    for (const Case& c : cases) {
+        const std::string sub = c.file.substr(0, c.file.find('/', folder.path().size() + 1));
+        std::filesystem::create_directory(sub);
+        if (c.fileMode) {
+            WriteTextFile(c.file, old);
+            ASSERT_EQ(::chmod(c.file.c_str(), *c.fileMode), 0);
+            if (root && c.usersFile) {
+                ASSERT_EQ(::chown(c.file.c_str(), user, user), 0);
+            }
+        }
+        ASSERT_EQ(::chmod(sub.c_str(), c.folderMode), 0);
+        before.push_back(fileState(c.file));
+    }
+
+    // For each case: the boxes of the start, of a lock bit and of a speed, then what the
+    // window and the settings hold.
+    const std::string report = testsupport::reportAsOrdinaryUser([&] {
+        std::string lines;
+        auto boxTexts = [&] {
+            std::string joined;
+            for (const std::string& text : boxesOfAction()) joined += "[" + text + "]";
+            return joined;
+        };
+        for (const Case& c : cases) {
+            settings = std::make_unique<Settings>(QString::fromStdString(c.file));
+            set("Comm", "CommPort", "none");   // no port to open
+            boxesOfAction();
+            openWindow(false, false);
+            lines += boxTexts() + "\n";
+            control<QCheckBox>("BLB12")->click();
+            lines += boxTexts() + "\n";
+            auto* speed = control<QComboBox>("CommSpeed");
+            speed->setCurrentIndex(0);
+            emit speed->activated(0);
+            lines += boxTexts() + "\n";
+            lines += std::string(control<QCheckBox>("BLB12")->isChecked() ? "ticked" : "unticked") + " " +
+                     stored("LockBit", "BLB12").toStdString() + " " + stored("Comm", "CommSpeed").toStdString() + "\n";
+            window.reset();
+            settings.reset();
+            lines += boxTexts() + "\n";
+        }
+        return lines;
+    });
+
+    std::string expected;
+    for (const Case& c : cases) {
+        const std::string told = c.reason.empty() ? "" : "[" + settingsFailure(c.file, c.reason) + "]";
+        expected += told + "\n" + told + "\n" + told + "\nticked true 9600\n\n";
+    }
+    EXPECT_EQ(report, expected);
+
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        if (!c.reason.empty()) {
+            EXPECT_EQ(fileState(c.file), before[i]);
+            continue;
+        }
+        Settings again(QString::fromStdString(c.file));
+        EXPECT_EQ(again.ReadString("LockBit", "BLB12", ""), "true");
+        EXPECT_EQ(again.ReadString("Comm", "CommSpeed", ""), "9600");
+        EXPECT_EQ(again.ReadString("Other", "kept", ""), "yes");
+        EXPECT_EQ(fileState(c.file).mode & 07777, *c.fileMode);
+    }
+    for (const Case& c : cases) {   // the folder can be emptied again
+        ::chmod(c.file.substr(0, c.file.find('/', folder.path().size() + 1)).c_str(), 0755);
+    }
+    settings = std::make_unique<Settings>(QString::fromStdString(path("Viverav.ini")));
 }
