@@ -274,9 +274,9 @@ void TForm1::FormShow() {
         if (OpenComm(n, SpeedIndex)) {
             Comm[n - 1]->setChecked(true);
             PortIndex = n;
-            // Ticking the button from code runs its handler as a click would, as the program
-            // always has at start-up: the port just opened is closed and opened a second
-            // time and CommPort written again, exactly as choosing the port does.
+            // Ticking the button from code runs its handler as a click would: the port just
+            // opened is closed and opened a second time and CommPort written again, exactly
+            // as choosing the port does.
             CommClick(n);
         } else {
             showBox(kPortInUse + QString("\n\n") + QString::fromStdString(m_lastOpenError));

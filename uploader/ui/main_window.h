@@ -59,7 +59,7 @@ public:
     // Millisecond tick; steady clock unless a test replaces it.
     std::function<std::uint32_t()> tickSource;
 
-    // Exchange state and images, plain fields as the window has always held them.
+    // Exchange state and images: plain fields of the window, read and written by its handlers.
     FlashImageData flashImage;
     EepromImageData eepromImage;
     BootloaderExchange exchange{*this, flashImage, eepromImage};

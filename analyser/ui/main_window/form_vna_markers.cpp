@@ -85,9 +85,9 @@ void TFormVna::placeZoomButtons() {
 
 void TFormVna::updateZoomEnabled() { BpZoom->setEnabled(TraceM1->isChecked() && TraceM2->isChecked()); }
 
-// The Antenna mode is recognised by its name in the language, not by ModeIndex, as the
-// program always has: a language file that gives another mode the Antenna mode's name lets
-// that mode take the band's default markers too.
+// The Antenna mode is recognised by its name in the language, not by ModeIndex: a language
+// file that gives another mode the Antenna mode's name lets that mode take the band's
+// default markers too.
 bool TFormVna::antennaMode() const { return V.ModeName == V.LangText[LangSlot::ModeAntenna].str(); }
 
 // Alt+click is the band defaults' own gesture, but window managers on Linux often take
