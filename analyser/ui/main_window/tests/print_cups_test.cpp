@@ -61,29 +61,18 @@ class PrintCupsTest : public ::testing::Test {
 protected:
     // One print system for the whole program: the CUPS library keeps the first server it
     // was pointed to for the life of the process.
-    static void SetUpTestSuite() {
-        if (PrivateCupsd::runsAsRoot()) cupsd = new PrivateCupsd;
-    }
+    static void SetUpTestSuite() { cupsd = new PrivateCupsd; }
     static void TearDownTestSuite() {
         delete cupsd;
         cupsd = nullptr;
     }
 
     void SetUp() override {
-        if (!cupsd) {
-            GTEST_SKIP() << "cupsd runs its printer filters as user lp only for root";
-        }
         ASSERT_TRUE(cupsd->running()) << cupsd->errorLog();
         ASSERT_TRUE(sweepTenToTwentyMHz(h.start()));
         h.messages.clear();   // the start-up's, about files a new folder lacks
     }
-    void TearDown() override {
-        if (cupsd) {
-            EXPECT_TRUE(cupsd->removeAllPrinters());
-        }
-        for (const QString& name : QDir(PrivateCupsd::pdfFolder()).entryList({"*" + token + "*"}))
-            QFile::remove(PrivateCupsd::pdfFolder() + "/" + name);
-    }
+    void TearDown() override { EXPECT_TRUE(cupsd->removeAllPrinters()); }
 
     void openFileMenu() {
         h.form().MFichier->popup(QPoint(0, 0));
@@ -128,24 +117,23 @@ TEST_F(PrintCupsTest, ASweepPrintsAsOneLandscapePageWithTheJobName) {
     ASSERT_EQ(sent.size(), 1) << sent.join('\n').toStdString();
     EXPECT_TRUE(sent[0].startsWith("PDF-")) << "on the printer chosen, not the default: " << sent[0].toStdString();
 
-    const QDir out(PrivateCupsd::pdfFolder());
+    const QDir out(cupsd->pdfFolder());
     ASSERT_TRUE(testsupport::waitUntil([&] { return !out.entryList({"*" + token + "*.pdf"}).isEmpty(); },
                                        std::chrono::seconds(60)))
         << "no PDF in " << out.path().toStdString() << "\n" << cupsd->errorLog();
     const QString pdf = out.filePath(out.entryList({"*" + token + "*.pdf"}).first());
-    // cups-pdf writes the file before it is whole: wait until poppler reads all of it.
-    QString info;
-    ASSERT_TRUE(testsupport::waitUntil([&] { return (info = run("pdfinfo", {pdf})).contains("Pages:"); },
-                                       std::chrono::seconds(30)));
+    // The printer puts the file in place whole.
+    const QString info = run("pdfinfo", {pdf});
     EXPECT_TRUE(info.contains(QRegularExpression("Pages: +1\\n"))) << info.toStdString();
     EXPECT_TRUE(info.contains(QRegularExpression("Title: +\\(?Divo DizuVOZ  Dipole " + token))) << info.toStdString();
 
-    // The page as an image: the graph fills it inside a white margin on every side, its
-    // long side along the page's long side (a landscape print on the paper's feed).
+    // The page as an image: a landscape page (the document as the program sent it), the
+    // graph filling it inside a white margin on every side, its long side along the page's.
     testsupport::TempDir pages;
     run("pdftoppm", {"-r", "40", "-png", "-singlefile", pdf, QString::fromStdString(pages.file("page"))});
     const QImage page(QString::fromStdString(pages.file("page.png")));
     ASSERT_FALSE(page.isNull());
+    EXPECT_GT(page.width(), page.height()) << "landscape";
     QRect ink;
     for (int y = 0; y < page.height(); ++y)
         for (int x = 0; x < page.width(); ++x)

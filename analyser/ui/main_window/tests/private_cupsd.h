@@ -1,11 +1,11 @@
 #pragma once
 // A print system of the test's own: a cupsd with its configuration, spool and socket in
 // a temporary folder (no TCP port, so it never meets the machine's own cupsd), reached
-// by this process through CUPS_SERVER, and stopped with the object. PDF printers print
-// through cups-pdf, which writes each job as a PDF file into its output folder (the
-// "Out" folder of the system's cups-pdf.conf, for the user who sends the job).
-//
-// cupsd runs its filters as user lp, which needs root: the caller checks runsAsRoot().
+// by this process through CUPS_SERVER, and stopped with the object. Its PDF printers keep
+// each job's document as the program sent it (a PDF), in a file named after the job's
+// title in the folder pdfFolder(): its own backend writes it there, so no job lands in a
+// user's home. The same for root (cupsd then runs its backend as user lp) and for an
+// ordinary user (cupsd, and its backend, run as that user).
 #include <QDir>
 #include <QFile>
 #include <QPrinterInfo>
@@ -13,7 +13,8 @@
 #include <QStringList>
 #include <chrono>
 #include <cstdlib>
-#include <pwd.h>
+#include <filesystem>
+#include <grp.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,13 +26,26 @@ namespace analyser::ui::test {
 
 class PrivateCupsd {
 public:
-    static bool runsAsRoot() { return geteuid() == 0; }
-
     PrivateCupsd() {
         const std::string root = m_dir.path();
-        chmod(root.c_str(), 0755);   // lp's filters read the spool and write the temporary files
-        for (const char* sub : {"spool", "cache", "state", "log", "tmp"}) QDir().mkpath(q(m_dir.file(sub)));
+        const bool asRoot = ::geteuid() == 0;
+        chmod(root.c_str(), 0755);   // lp's backend reads the spool and writes the PDF files
+        for (const char* sub : {"spool", "cache", "state", "log", "tmp", "pdf", "bin/backend"})
+            QDir().mkpath(q(m_dir.file(sub)));
         chmod(m_dir.file("tmp").c_str(), 01777);
+        chmod(m_dir.file("pdf").c_str(), 0777);
+        // The system's filters and helpers, and one backend of our own.
+        for (const auto& entry : std::filesystem::directory_iterator("/usr/lib/cups"))
+            if (entry.path().filename() != "backend")
+                std::filesystem::create_symlink(entry.path(), std::filesystem::path(m_dir.file("bin")) / entry.path().filename());
+        m_dir.writeFile("bin/backend/pdffolder",
+                        "#!/bin/sh\n"
+                        "# Lists itself without arguments; else keeps the job's document (argument 6, or\n"
+                        "# standard input) as <title>-job<id>.pdf in the folder its device URI names.\n"
+                        "[ $# -eq 0 ] && { echo 'file pdffolder \"Unknown\" \"PDF folder\"'; exit 0; }\n"
+                        "out=\"${DEVICE_URI#pdffolder:}/$(printf %s \"$3\" | tr -c 'A-Za-z0-9._-' _)-job$1.pdf\"\n"
+                        "if [ -n \"$6\" ]; then cat \"$6\"; else cat; fi > \"$out.part\" && mv \"$out.part\" \"$out\"\n");
+        chmod(m_dir.file("bin/backend/pdffolder").c_str(), 0755);
         m_socket = m_dir.file("cups.sock");
         m_dir.writeFile("cupsd.conf", "Listen " + m_socket +
                                           "\nLogLevel info\nBrowsing No\nWebInterface No\nDefaultAuthType None\n"
@@ -43,7 +57,8 @@ public:
                             m_dir.file("cache") + "\nStateDir " + m_dir.file("state") + "\nTempDir " +
                             m_dir.file("tmp") + "\nErrorLog " + m_dir.file("log/error_log") + "\nAccessLog " +
                             m_dir.file("log/access_log") + "\nPageLog " + m_dir.file("log/page_log") +
-                            "\nServerBin /usr/lib/cups\nDataDir /usr/share/cups\nSystemGroup root\nUser lp\nGroup lp\n");
+                            "\nServerBin " + m_dir.file("bin") + "\nDataDir /usr/share/cups\nSystemGroup " +
+                            (asRoot ? std::string("root\nUser lp\nGroup lp") : groupName()) + "\n");
         setenv("CUPS_SERVER", m_socket.c_str(), 1);
         m_cupsd.setProcessChannelMode(QProcess::MergedChannels);
         m_cupsd.start("cupsd", {"-f", "-c", q(m_dir.file("cupsd.conf")), "-s", q(m_dir.file("cups-files.conf"))});
@@ -65,8 +80,7 @@ public:
 
     // Each returns once the system lists the printers as changed.
     bool addPdfPrinter(const QString& name) {
-        return tool("lpadmin", {"-p", name, "-E", "-v", "cups-pdf:/", "-P", "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd"}) &&
-               listed(name, true);
+        return tool("lpadmin", {"-p", name, "-E", "-v", "pdffolder:" + pdfFolder()}) && listed(name, true);
     }
     bool setDefault(const QString& name) {
         return tool("lpadmin", {"-d", name}) &&
@@ -79,16 +93,8 @@ public:
         return removed;
     }
 
-    // Where cups-pdf puts the PDF files of this process's jobs.
-    static QString pdfFolder() {
-        QString out = "${HOME}/PDF";
-        QFile conf("/etc/cups/cups-pdf.conf");
-        if (conf.open(QIODevice::ReadOnly))
-            for (const QByteArray& line : conf.readAll().split('\n'))
-                if (line.startsWith("Out ")) out = QString::fromUtf8(line.mid(4)).trimmed();
-        const passwd* user = getpwuid(geteuid());
-        return out.replace("${HOME}", user ? QString::fromLocal8Bit(user->pw_dir) : QDir::homePath());
-    }
+    // Where the PDF printers put the files of their jobs.
+    QString pdfFolder() const { return q(m_dir.file("pdf")); }
 
     // Runs a CUPS command against this cupsd; true when it succeeded.
     static bool tool(const QString& program, const QStringList& arguments) {
@@ -108,6 +114,10 @@ private:
         return p.waitForFinished(30000) && p.readAllStandardOutput().startsWith("scheduler is running");
     }
     static QString q(const std::string& s) { return QString::fromStdString(s); }
+    static std::string groupName() {
+        const group* g = getgrgid(getegid());
+        return g ? g->gr_name : std::to_string(getegid());
+    }
 
     testsupport::TempDir m_dir{"dizuvoz-cupsd"};
     std::string m_socket;
