@@ -15,4 +15,13 @@ inline std::string localised(std::string_view text) {
     return out;
 }
 
+// The same for a text whose commas are punctuation, not thousands separators: only its
+// decimal points change.
+inline std::string localisedDecimals(std::string_view text) {
+    const char decimal = platform::systemNumberLocale().decimalSeparator;
+    std::string out;
+    for (char c : text) out += c == '.' ? decimal : c;
+    return out;
+}
+
 }  // namespace analyser::test

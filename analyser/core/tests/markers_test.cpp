@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "testing/scoped_locale.h"
+
 namespace analyser {
 namespace {
 
@@ -31,7 +33,9 @@ TEST(Markers, NearestPointTakesTheLowerOnATieAndStaysInsideTheSweep) {
     }
 }
 
+// The texts are written as on an English desktop, where "," separates thousands.
 TEST(Markers, MegahertzTextsBecomeWholeHertz) {
+    const testsupport::ScopedLocale english(testsupport::kEnglishDesktop);
     auto v = tenPoints();
     struct Case {
         const char* text;

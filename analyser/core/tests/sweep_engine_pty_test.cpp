@@ -5,6 +5,7 @@
 #include "analyser/core/tests/emulated_link_fixture.h"
 #include "emulators/dizuvoz/emulator.h"
 #include "platform/serial/pseudo_terminal.h"
+#include "testing/scoped_locale.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,7 @@ protected:
         EmulatedLinkTest::SetUp();
         vars->ComNumber = kInstrumentCom;
         vars->ComSelected = true;
-        vars->DecimalChar = ".";   // the step text's thousands separator is then ","
+        vars->DecimalChar = ".";
     }
 
     // The words of reply sample j of a command.
@@ -38,6 +39,7 @@ protected:
 };
 
 TEST_F(LinkOverPty, DefaultSweepWithStepCompensation) {
+    const testsupport::ScopedLocale english(testsupport::kEnglishDesktop);   // "," between thousands
     ASSERT_TRUE(link->OpenPort());
     ASSERT_TRUE(link->Sweep(vars->Samples, vars->TransmissionMode, vars->FStartHz, vars->FEndHz));
     EXPECT_EQ(emulator->received(), "0\r6893490\r502\r3844033\r");

@@ -1,6 +1,7 @@
 #include "analyser/core/sweep_engine.h"
 
 #include "analyser/core/tests/link_test_support.h"
+#include "testing/scoped_locale.h"
 
 #include <gtest/gtest.h>
 
@@ -132,6 +133,7 @@ TEST(SweepTimeout, HalfAReplyTimesOutAfter5184SecondsKeepingTheLastPercentage) {
 }
 
 TEST(SweepCalibration, PositionsBelowTheTableTakeTheFirstEntry) {
+    const testsupport::ScopedLocale english(testsupport::kEnglishDesktop);   // "," between thousands
     Bench b;
     // 100 kHz .. 180 MHz in 500 steps, one step low: the first position rounds to -1.
     b.port.replies = {numberedReply(502)};

@@ -17,10 +17,12 @@
 #include "platform/text/number_format.h"
 #include "platform/text/rounding.h"
 #include "testing/qt_application.h"
+#include "testing/scoped_locale.h"
 
 using namespace analyser;
 using namespace analyser::test;
 using analyser::test::localised;
+using analyser::test::localisedDecimals;
 
 namespace {
 
@@ -131,15 +133,29 @@ TEST_F(GraphReadoutsTest, MarkerRowsShowTheValuesOfTheirPoints) {
 }
 
 // The boxes are written in the analyser's one number locale, the one its edits read them
-// back with: a decimal comma set at start-up shows in the boxes whatever the system has.
+// back with: a decimal separator set at start-up shows in the boxes whatever the desktop
+// has; the thousands come from the desktop (French: a blank), unless the desktop's is the
+// decimal separator.
 TEST_F(GraphReadoutsTest, BoxesFollowTheAnalysersNumberLocale) {
-    for (const bool comma : {false, true}) {
-        SCOPED_TRACE(comma ? "decimal comma" : "decimal point");
+    struct Case {
+        const char* desktop;
+        const char* decimalChar;
+        const char* frequency;
+        const char* impedance;
+    } const cases[] = {
+        {testsupport::kEnglishDesktop, ".", "145.123460", "1,234.57"},
+        {testsupport::kEnglishDesktop, ",", "145,123460", "1.234,57"},
+        {"fr_FR.UTF-8", ",", "145,123460", "1 234,57"},
+        {"fr_FR.UTF-8", ".", "145.123460", "1 234.57"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.desktop) + ", DecimalChar \"" + c.decimalChar + "\"");
+        const testsupport::ScopedLocale desktop(c.desktop);
         auto v = readoutData();
-        v->DecimalChar = comma ? "," : ".";
+        v->DecimalChar = c.decimalChar;
         const Pass p = draw(*v, markers(true, true));
-        EXPECT_EQ(p.texts.at("EditFrM1"), comma ? "145,123460" : "145.123460");
-        EXPECT_EQ(p.texts.at("EditZM2"), comma ? "1.234,57" : "1,234.57");
+        EXPECT_EQ(p.texts.at("EditFrM1"), c.frequency);
+        EXPECT_EQ(p.texts.at("EditZM2"), c.impedance);
         int64_t hz = 0;
         EXPECT_TRUE(parseMegahertzText(p.texts.at("EditFrM1"), *v, true, hz));
         EXPECT_EQ(hz, 145123460);
@@ -339,7 +355,7 @@ TEST_F(GraphReadoutsTest, MemoLineKeepsItsRelativeHeightAndShowsTheScalesThere) 
         v->PhaseHalfRange = tc.halfRange;
         v->MemoOn = true;
         v->MemoRatio = tc.ratio;
-        EXPECT_EQ(memoLineText(*v, tc.row), localised(tc.text));
+        EXPECT_EQ(memoLineText(*v, tc.row), localisedDecimals(tc.text));
         GraphControls c;
         c.MTracerFrequences = false;  // no vertical lines in the Frame colour
         const QImage img = draw(*v, c).image;

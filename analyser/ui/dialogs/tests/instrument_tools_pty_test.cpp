@@ -12,6 +12,7 @@
 #include "analyser/ui/dialogs/form_gene.h"
 #include "analyser/ui/tests/emulated_instrument.h"
 #include "analyser/ui/tests/window_harness.h"
+#include "testing/scoped_locale.h"
 
 using analyser::ui::test::EmulatedInstrument;
 using analyser::ui::test::WindowHarness;
@@ -40,6 +41,7 @@ protected:
 };
 
 TEST_F(InstrumentToolsTest, DdsTrimSendsTheTrialWordAndOkStoresTheCoefficient) {
+    const testsupport::ScopedLocale english(testsupport::kEnglishDesktop);   // the factor with "."
     TFormVna& f = h.start();
     f.MCalibrerDDS->trigger();
     auto& dds = h.app->windows().get<TFormDDS>();

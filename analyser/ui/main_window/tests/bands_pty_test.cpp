@@ -15,6 +15,7 @@
 #include "analyser/ui/dialogs/form_saisie.h"
 #include "analyser/ui/tests/emulated_instrument.h"
 #include "analyser/ui/tests/window_harness.h"
+#include "testing/scoped_locale.h"
 
 using analyser::ui::test::EmulatedInstrument;
 using analyser::ui::test::WindowHarness;
@@ -32,6 +33,9 @@ protected:
         return last;
     }
 
+    // The frequencies are written as on an English desktop; first, so that it outlasts the
+    // emulator's thread.
+    const testsupport::ScopedLocale english{testsupport::kEnglishDesktop};
     WindowHarness h;
     EmulatedInstrument instrument{h};
     dizuvoz::Emulator* emulator = instrument.emulator.get();

@@ -459,7 +459,7 @@ TEST_F(BehindDialogsTest, BandTableGetsItsFocusBackAfterItsEntry) {
     // Its own, before the window system activates it again: the toolkit would give the
     // focus to the window's first control then.
     EXPECT_EQ(bands.focusWidget(), bands.GrilleBande);
-    EXPECT_EQ(cell->text(), "14.1");
+    EXPECT_EQ(cell->text().toStdString(), "14" + h.vars->DecimalChar + "1");   // "." typed as the desktop's separator
     ASSERT_TRUE(takesTheKeyboard(bands));
     EXPECT_EQ(focusName(), "GrilleBande");
     bands.BpCancelClick();

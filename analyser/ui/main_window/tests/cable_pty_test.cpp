@@ -17,6 +17,7 @@
 #include "analyser/ui/tests/emulated_instrument.h"
 #include "analyser/core/tests/link_clocks.h"
 #include "analyser/ui/tests/window_harness.h"
+#include "testing/scoped_locale.h"
 
 using analyser::ui::test::EmulatedInstrument;
 using analyser::test::JumpingClock;
@@ -36,6 +37,9 @@ protected:
 
     static QColor lengthColour(TFormVna& f) { return f.EditLong->palette().color(QPalette::Base); }
 
+    // The edits are read back with "." (QString::toDouble); first, so that it outlasts the
+    // emulator's thread.
+    const testsupport::ScopedLocale english{testsupport::kEnglishDesktop};
     WindowHarness h;
     EmulatedInstrument instrument{h, cable()};
     dizuvoz::Emulator* emulator = instrument.emulator.get();

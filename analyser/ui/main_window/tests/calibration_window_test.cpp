@@ -8,8 +8,10 @@
 #include <QPushButton>
 #include <QTest>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -221,8 +223,8 @@ TEST_F(CalibrationWindowTest, AFailedSaveKeepsTheEarlierFileAndOffersAWayOut) {
             }
             ASSERT_EQ(h.messages.size(), 1u);
             EXPECT_NE(h.texts()[0].find("Cannot create file"), std::string::npos) << h.texts()[0];
-            EXPECT_NE(h.texts()[0].find(readOnly ? "Permission denied" : "File too large"), std::string::npos)
-                << h.texts()[0];
+            // The system's reason, in the desktop's language.
+            EXPECT_NE(h.texts()[0].find(std::strerror(readOnly ? EACCES : EFBIG)), std::string::npos) << h.texts()[0];
             EXPECT_NE(h.texts()[0].find("The previous file is unchanged."), std::string::npos) << h.texts()[0];
             EXPECT_EQ(bytesOf(h.readFile("Divo_dizuVOZ.cal")), earlierFile);
             EXPECT_TRUE(d.isVisible());

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <cerrno>
 #include <cstring>
 #include <gtest/gtest.h>
 
@@ -148,8 +149,8 @@ TEST_F(ExportWindowTest, CancelWritesNothingAndAFailedSaveIsReportedWithTheFlagD
         h.writeReadOnlyFile(name, earlier);
         h.messages.clear();
         saved(command, h.file(name));
-        EXPECT_EQ(h.texts(), std::vector<std::string>{"Cannot create file \"" + h.file(name).toStdString() +
-                                                      "\". Permission denied\rThe previous file is unchanged."});
+        EXPECT_EQ(h.texts(), std::vector<std::string>{"Cannot create file \"" + h.file(name).toStdString() + "\". " +
+                                                      std::strerror(EACCES) + "\rThe previous file is unchanged."});
         EXPECT_EQ(h.readFile(name), earlier);
         EXPECT_FALSE(h.vars->SaveImageFlag);
     }

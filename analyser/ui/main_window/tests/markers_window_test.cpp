@@ -244,7 +244,7 @@ TEST_F(MarkersTest, HoverShowsThePointBelowTheClickedOneInsideThePlot) {
             << f->BarrePanels[p]->text().toStdString();
 
     QTest::mouseMove(f->Image, QPoint(47, 100));   // SampleAtX 1: still point 0
-    EXPECT_EQ(f->BarrePanels[1]->text(), "  1.000000 Mhz");
+    EXPECT_EQ(f->BarrePanels[1]->text(), "  1" + point + "000000 Mhz");
 
     f->MTransmissionClick();
     QTest::mouseMove(f->Image, QPoint(333, 200));
