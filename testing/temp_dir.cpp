@@ -13,8 +13,10 @@ namespace fs = std::filesystem;
 
 namespace testsupport {
 
-TempDir::TempDir(const std::string& prefix) {
-    std::string pattern = (fs::temp_directory_path() / (prefix + "-XXXXXX")).string();
+TempDir::TempDir(const std::string& prefix) : TempDir(prefix, fs::temp_directory_path().string()) {}
+
+TempDir::TempDir(const std::string& prefix, const std::string& parent) {
+    std::string pattern = (fs::path(parent) / (prefix + "-XXXXXX")).string();
     if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot create a folder like " + pattern);
     m_path = pattern;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// A fresh folder under the system's temporary directory, removed with everything in it
-// when the object dies.
+// A fresh folder under the system's temporary directory (or under parent), removed with
+// everything in it when the object dies.
 #include <string>
 #include <vector>
 
@@ -9,6 +9,8 @@ namespace testsupport {
 class TempDir {
 public:
     explicit TempDir(const std::string& prefix = "dizuvoz-test");
+    // parent + "/" + prefix + "-" and six characters: a path of a known length.
+    TempDir(const std::string& prefix, const std::string& parent);
     ~TempDir();
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;

@@ -23,6 +23,7 @@
 #include "platform/serial/serial_port.h"
 #include "testing/captions.h"
 #include "testing/qt_application.h"
+#include "testing/temp_dir.h"
 
 using analyser::LangSlot;
 using analyser::test::JumpingClock;
@@ -262,10 +263,13 @@ TEST_F(PortWindowTest, AnUnwritableSettingsFileKeepsTheWindowOpenWithTheChoiceIn
 }
 
 // A device path as long as the stable ones under /dev/serial/by-id shows whole, without
-// scrolling, and the window opens wholly centred on the main window with it.
+// scrolling, and the window opens wholly centred on the main window with it. The path is
+// that long whatever the temporary directory: its folder is as long as /dev/serial/by-id.
 TEST_F(PortWindowTest, ALongStableDevicePathShowsWhole) {
     auto device = emulatorWith(dizuvoz::Fault::None);
-    const std::string path = link("usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0");
+    const testsupport::TempDir byId("dizuv", "/tmp");
+    const std::string path = byId.file("usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0");
+    ASSERT_EQ(path.size(), std::string("/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0").size());
     device->linkTo(path);
     configure(3, {{3, path}});
     TFormVna& f = h.start();
