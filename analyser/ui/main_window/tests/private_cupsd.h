@@ -110,6 +110,9 @@ private:
     }
     static bool schedulerAnswers() {
         QProcess p;
+        QProcessEnvironment english = QProcessEnvironment::systemEnvironment();
+        english.insert("LC_ALL", "C.UTF-8");   // the answer is read in English whatever the desktop's language
+        p.setProcessEnvironment(english);
         p.start("lpstat", {"-r"});
         return p.waitForFinished(30000) && p.readAllStandardOutput().startsWith("scheduler is running");
     }
