@@ -7,25 +7,21 @@
 #include <string>
 
 #include "analyser/core/tests/settings_file_test_support.h"
+#include "testing/scoped_locale.h"
 
 namespace analyser {
 namespace {
 
-// Sets the C library's and Qt's locale for the test's duration.
+// Sets the desktop's locale (the environment's and the C library's) and Qt's default
+// locale for the test's duration.
 class ScopedLocales {
 public:
-    ScopedLocales(const char* cName, QLocale qt) : m_c(std::setlocale(LC_ALL, nullptr)), m_qt(QLocale()) {
-        applied = std::setlocale(LC_ALL, cName) != nullptr;
-        QLocale::setDefault(qt);
-    }
-    ~ScopedLocales() {
-        std::setlocale(LC_ALL, m_c.c_str());
-        QLocale::setDefault(m_qt);
-    }
-    bool applied = false;
+    ScopedLocales(const char* cName, QLocale qt) : m_desktop(cName), m_qt(QLocale()) { QLocale::setDefault(qt); }
+    ~ScopedLocales() { QLocale::setDefault(m_qt); }
+    bool applied() const { return m_desktop.applied(); }
 
 private:
-    std::string m_c;
+    testsupport::ScopedLocale m_desktop;
     QLocale m_qt;
 };
 
@@ -74,7 +70,7 @@ TEST_F(CsvExportTest, FileIsTheSameByteForByteInEveryLocale) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.cLocale);
         ScopedLocales locales(c.cLocale, c.qt);
-        commaCLocale = commaCLocale || (locales.applied && *std::localeconv()->decimal_point == ',');
+        commaCLocale = commaCLocale || (locales.applied() && *std::localeconv()->decimal_point == ',');
         ASSERT_TRUE(saveSweepCsv(pathOf("sweep.CSV"), *vars));
         EXPECT_EQ(readFile("sweep.CSV"), kExpected);
     }
